@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Fd.h"
+#include "platform/PosixAcl.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -49,12 +50,48 @@ private:
     std::map<gid_t, bool> known_;
 };
 
-bool safeFolder(const struct stat& st, PrivateGroups& groups) {
+// Whether an access ACL lets anyone but the user write: a named user other than
+// the user, or a named or the owning group that is not the user's private group,
+// each as far as the mask lets it. An entry of a kind we do not know is taken to.
+bool othersMayWrite(const std::vector<AclEntry>& acl, gid_t owningGroup, PrivateGroups& groups) {
+    std::uint16_t mask = AclEntry::kWrite;
+    for (const AclEntry& e : acl)
+        if (e.tag == AclEntry::Mask) mask = e.perm;
+    for (const AclEntry& e : acl) {
+        if ((e.perm & AclEntry::kWrite) == 0) continue;
+        const bool masked = (mask & AclEntry::kWrite) == 0;
+        switch (e.tag) {
+            case AclEntry::UserObj:
+            case AclEntry::Mask:
+                break;
+            case AclEntry::User:
+                if (!masked && e.id != ::geteuid()) return true;
+                break;
+            case AclEntry::GroupObj:
+                if (!masked && !groups.contains(owningGroup)) return true;
+                break;
+            case AclEntry::Group:
+                if (!masked && !groups.contains(gid_t(e.id))) return true;
+                break;
+            default:
+                return true;
+        }
+    }
+    return false;
+}
+
+// `fd` is the folder's, for its ACL.
+bool safeFolder(int fd, const struct stat& st, PrivateGroups& groups) {
     if (!trustedOwner(st.st_uid)) return false;
+    // Under an access ACL the group bits are its mask, the most that any named
+    // entry or the owning group may do: without them only the owner writes.
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
     if (st.st_uid == 0 && (st.st_mode & S_ISVTX) != 0) return true;
     if ((st.st_mode & S_IWOTH) != 0) return false;
-    return groups.contains(st.st_gid);
+    const auto acl = readAccessAcl(descriptorPath(fd));
+    if (!acl) return false;
+    if (acl->empty()) return groups.contains(st.st_gid);
+    return !othersMayWrite(*acl, st.st_gid, groups);
 }
 
 // Puts the names of a path on the stack so that its first name comes off first.
@@ -146,7 +183,7 @@ FolderWayResult walkFolderWay(const fs::path& folder, const FolderWay& how) {
     std::vector<Passed> way;
     Fd root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (root.get() < 0 || ::fstat(root.get(), &st) != 0) return outcome(Status::Failed, "/", errno);
-    if (!safeFolder(st, groups)) return outcome(Status::Unsafe, "/");
+    if (!safeFolder(root.get(), st, groups)) return outcome(Status::Unsafe, "/");
     way.push_back({"/", std::move(root), st.st_uid});
 
     int links = 0;
@@ -179,7 +216,7 @@ FolderWayResult walkFolderWay(const fs::path& folder, const FolderWay& how) {
                 if (::fstat(fd.get(), &st) != 0) return outcome(Status::Failed, next, errno);
                 if (S_ISLNK(st.st_mode)) continue;
                 if (!S_ISDIR(st.st_mode)) return outcome(Status::Failed, next, ENOTDIR);
-                if (!safeFolder(st, groups)) return outcome(Status::Unsafe, next);
+                if (!safeFolder(fd.get(), st, groups)) return outcome(Status::Unsafe, next);
                 way.push_back({next, std::move(fd), st.st_uid});
                 break;
             }

@@ -54,7 +54,9 @@ struct FolderWayResult {
 // there): a name swapped between a check and its use is never passed through
 // unchecked. A folder must be root's or the user's, and closed to others unless
 // the only others are those of the user's private group, or it is root's and
-// sticky as /tmp is, where nobody renames what is not theirs. A link must be
+// sticky as /tmp is, where nobody renames what is not theirs. A folder with an
+// access ACL is judged by its entries: no named user but the user, and no named
+// or owning group but the user's private group, may write. A link must be
 // root's or the user's, and the way to its target is walked in turn.
 FolderWayResult walkFolderWay(const std::filesystem::path& folder, const FolderWay& how = {});
 

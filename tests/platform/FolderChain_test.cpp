@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/PosixAcl.h"
 
 #include "support/OtherAccount.h"
 #include "support/TempDir.h"
@@ -73,6 +79,85 @@ TEST(FolderChain, AFolderItsGroupMayWriteIsTakenOnlyWhenThatGroupIsTheUsersOwn) 
         const int status = c.uid == 0 ? walk() : testing_support::runAsOtherAccount(walk, c.uid);
         EXPECT_EQ(status, int(c.taken ? Status::Missing : Status::Unsafe))
             << c.uid << " " << c.group;
+    }
+}
+
+// Sets a folder's access ACL (or its default one) as setfacl does, through the
+// attribute the kernel checks.
+void setAcl(const fs::path& folder, const std::vector<platform::AclEntry>& entries,
+            bool inherited = false) {
+    std::string bytes = {2, 0, 0, 0};
+    for (const platform::AclEntry& e : entries)
+        for (std::uint64_t v : {std::uint64_t(e.tag), std::uint64_t(e.perm), std::uint64_t(e.id)})
+            for (int i = 0; i < (v == e.id ? 4 : 2); ++i) bytes += char((v >> (8 * i)) & 0xff);
+    const char* name = inherited ? "system.posix_acl_default" : "system.posix_acl_access";
+    ASSERT_EQ(::setxattr(folder.c_str(), name, bytes.data(), bytes.size(), 0), 0) << folder;
+}
+
+// An ACL can let another account write where the mode bits show only a group
+// of the user's own: every folder of the way, ours included, is judged by its
+// entries, as far as the mask lets them.
+TEST(FolderChain, AFolderAnAclOpensToAnotherAccountIsRefused) {
+    using E = platform::AclEntry;
+    const uid_t me = ::geteuid();
+    const uid_t other = testing_support::kOtherUid;
+    const gid_t mine = ::getegid();  // the folders' owning group, the user's private one
+    const gid_t shared = 54390;      // a group with another member
+    const auto acl = [](std::vector<E> named, std::uint16_t group = 5, std::uint16_t mask = 7) {
+        std::vector<E> out{{E::UserObj, 7, 0}};
+        for (const E& e : named)
+            if (e.tag == E::User) out.push_back(e);
+        out.push_back({E::GroupObj, group, 0});
+        for (const E& e : named)
+            if (e.tag == E::Group) out.push_back(e);
+        out.push_back({E::Mask, mask, 0});
+        out.push_back({E::Other, 5, 0});
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string at;  // the folder below the home that has it
+        std::vector<E> entries;
+        bool taken;
+        bool inherited = false;
+        bool ownGroupShared = false;  // the owning group has another member
+    };
+    const Case cases[] = {
+        {"another account may write the home", "", acl({{E::User, 7, other}}), false},
+        {"another account may write Quenby", "Quenby", acl({{E::User, 7, other}}), false},
+        {"another account may write the settings folder", "Quenby/Tolvane4",
+         acl({{E::User, 7, other}}), false},
+        {"another account may write the data folder", "Quenby/Tolvane4/Data",
+         acl({{E::User, 6, other}}), false},
+        {"a group with another member may write", "Quenby", acl({{E::Group, 7, shared}}), false},
+        {"the owning group writes and has another member", "", acl({{E::User, 5, other}}, 7), false,
+         false, true},
+        {"a named entry for the user alone", "Quenby", acl({{E::User, 7, me}}), true},
+        {"the user's private group named", "Quenby", acl({{E::Group, 7, mine}}), true},
+        {"another account may only read", "Quenby", acl({{E::User, 5, other}}), true},
+        {"the mask takes another account's write away", "Quenby", acl({{E::User, 7, other}}, 5, 5),
+         true},
+        {"a default ACL only", "Quenby", acl({{E::User, 7, other}}), true, true},
+        {"no ACL, a home made under umask 002", "", {}, true},
+    };
+    for (const Case& c : cases) {
+        TempDir t;
+        const fs::path home = t / "home";
+        const fs::path settings = home / "Quenby/Tolvane4";
+        const fs::path at = c.at.empty() ? home : home / c.at;
+        fs::create_directories(settings / "Data");
+        for (const fs::path& f : {home, home / "Quenby", settings, settings / "Data"})
+            ::chmod(f.c_str(), 0775);
+        if (!c.entries.empty()) setAcl(at, c.entries, c.inherited);
+        FolderWay how;
+        how.groups = [&](gid_t gid) -> std::optional<GroupMembers> {
+            if (gid == mine && !c.ownGroupShared) return GroupMembers{{}, {me}};
+            if (gid == mine || gid == shared) return GroupMembers{{me, other}, {me}};
+            return std::nullopt;
+        };
+        const auto way = walkFolderWay(settings / "Data", how);
+        EXPECT_EQ(way.status, c.taken ? Status::Safe : Status::Unsafe) << c.what;
+        EXPECT_EQ(way.at, c.taken ? settings / "Data" : at) << c.what;
     }
 }
 
