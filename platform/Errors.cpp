@@ -4,6 +4,14 @@
 
 namespace platform {
 
+IoError IoError::withFile(const std::filesystem::path& file) const {
+    if (!file_.empty()) return *this;
+    IoError named(code_, cause_ + "\n" + file.string());
+    named.cause_ = cause_;
+    named.file_ = file;
+    return named;
+}
+
 IoError IoError::fromErrno(int err) {
     switch (err) {
         case ENOSPC:
@@ -36,6 +44,10 @@ IoError IoError::danglingLink() {
 
 IoError IoError::foreignFile() {
     return IoError(EPERM, "他のユーザーのファイルのため置き換えられません");
+}
+
+IoError IoError::unlockable(int err) {
+    return IoError(err, "ファイルをロックできません");
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -9,9 +10,18 @@ namespace platform {
 
 class IoError : public std::runtime_error {
 public:
-    IoError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    IoError(int code, const std::string& message)
+        : std::runtime_error(message), code_(code), cause_(message) {}
     // The errno of the failed call, or 0 for a short read.
     int code() const { return code_; }
+    // The text of the cause alone.
+    const std::string& cause() const { return cause_; }
+    // The file it befell; empty until named.
+    const std::filesystem::path& file() const { return file_; }
+    // The same failure naming its file: the cause, a line break and the path. A
+    // failure that names a file already keeps it: the one met first is the one
+    // that failed.
+    IoError withFile(const std::filesystem::path& file) const;
 
     // The fixed text for an errno value: "ファイルが見つかりません" and the like.
     static IoError fromErrno(int err);
@@ -23,9 +33,13 @@ public:
     static IoError danglingLink();
     // A file of another account that a save can neither write into nor replace.
     static IoError foreignFile();
+    // A file system that refuses the lock a file is taken with.
+    static IoError unlockable(int err);
 
 private:
     int code_;
+    std::string cause_;
+    std::filesystem::path file_;
 };
 
 class ConvertError : public std::runtime_error {

@@ -21,6 +21,7 @@
 #include "platform/CheckedFeed.h"
 #include "platform/Errors.h"
 #include "platform/Fd.h"
+#include "platform/LockFile.h"
 #include "platform/RegularFile.h"
 
 namespace platform {
@@ -279,21 +280,10 @@ fs::path FileLock::lockFileOf(const fs::path& file) {
     return file.parent_path() / ("." + file.filename().string() + ".lock");
 }
 
-FileLock::FileLock(const fs::path& file)
-    : fd_(openRegularFile(lockFileOf(file), O_RDWR | O_CREAT)) {
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
-        // A file system without locks (some network shares) is written as it
-        // always was, unlocked, rather than not at all.
-        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) break;
-        int err = errno;
-        ::close(fd_);
-        throw IoError::fromErrno(err);
-    }
-}
-
-FileLock::~FileLock() {
-    ::close(fd_);  // releases the lock
+FileLock::FileLock(const fs::path& file) {
+    LockAttempt attempt = lockFile(lockFileOf(file), true);
+    if (attempt.status != LockAttempt::Status::Acquired) throw *attempt.error;
+    fd_ = std::move(attempt.fd);
 }
 
 namespace {

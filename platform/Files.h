@@ -156,18 +156,17 @@ int removeStaleTemporaries(const std::filesystem::path& folder,
 
 // An advisory lock (flock) on a lock file beside the given file, held while the
 // object lives; every process that reads, changes and replaces the file takes it,
-// so that no change of one is undone by another.
+// so that no change of one is undone by another. Taken as lockFile() takes it,
+// waiting for it; a lock file that cannot serve, or a file system that refuses
+// the lock, is an IoError naming the lock file.
 class FileLock {
 public:
     explicit FileLock(const std::filesystem::path& file);
-    ~FileLock();
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
 
     static std::filesystem::path lockFileOf(const std::filesystem::path& file);
 
 private:
-    int fd_;
+    Fd fd_;
 };
 
 // Copies a file, replacing the target.

@@ -78,6 +78,17 @@ Lines parse(const std::string& data) {
     return out;
 }
 
+// Runs a write; its failure names the settings file, unless it names a file of
+// its own already (the lock file).
+template <class Write>
+void naming(const std::filesystem::path& file, Write&& write) {
+    try {
+        write();
+    } catch (const IoError& e) {
+        throw e.withFile(file);
+    }
+}
+
 IoError tooLargeError() {
     return IoError(EFBIG, "設定ファイルが大きすぎます");
 }
@@ -436,9 +447,11 @@ std::string IniFile::readBytes(const std::string& section, const std::string& ke
 
 void IniFile::writeBytes(const std::string& section, const std::string& key,
                          std::string_view bytes) {
-    auto held = lock();
-    Lines l = *content();
-    if (writeLine(l, section, key, bytes)) replace(l);
+    naming(file_, [&] {
+        auto held = lock();
+        Lines l = *content();
+        if (writeLine(l, section, key, bytes)) replace(l);
+    });
 }
 
 void IniFile::writeQuoted(const std::string& section, const std::string& key,
@@ -455,26 +468,30 @@ void IniFile::writeBool(const std::string& section, const std::string& key, bool
 }
 
 void IniFile::writeAll(const std::function<void(IniFile&)>& writes) {
-    auto held = lock();
-    IniFile copy(file_);
-    copy.memory_ = std::make_shared<IniLines>(*content());
-    writes(copy);
-    // A group that changed nothing does not rewrite the file.
-    if (copy.memory_->lines != content()->lines) replace(*copy.memory_);
+    naming(file_, [&] {
+        auto held = lock();
+        IniFile copy(file_);
+        copy.memory_ = std::make_shared<IniLines>(*content());
+        writes(copy);
+        // A group that changed nothing does not rewrite the file.
+        if (copy.memory_->lines != content()->lines) replace(*copy.memory_);
+    });
 }
 
 void IniFile::eraseSection(const std::string& section) {
     std::string sec = checkedSection(section);
-    auto held = lock();
-    Lines l = *content();
-    bool found = false;
-    // Every copy of a repeated section goes, or the next one would surface.
-    while (auto r = findSection(l, sec)) {
-        l.lines.erase(l.lines.begin() + std::ptrdiff_t(r->header),
-                      l.lines.begin() + std::ptrdiff_t(r->end));
-        found = true;
-    }
-    if (found) replace(l);
+    naming(file_, [&] {
+        auto held = lock();
+        Lines l = *content();
+        bool found = false;
+        // Every copy of a repeated section goes, or the next one would surface.
+        while (auto r = findSection(l, sec)) {
+            l.lines.erase(l.lines.begin() + std::ptrdiff_t(r->header),
+                          l.lines.begin() + std::ptrdiff_t(r->end));
+            found = true;
+        }
+        if (found) replace(l);
+    });
 }
 
 int IniFile::removeStaleWorkingCopies(const std::filesystem::path& file) {

@@ -63,7 +63,8 @@ public:
     // The keys of a section in file order.
     std::vector<std::string> readSectionKeys(const std::string& section) const;
 
-    // Throws platform::IoError when the file cannot be read or replaced and
+    // Throws platform::IoError naming the file (or its lock file) when the file
+    // cannot be read, locked or replaced, and
     // platform::ConvertError when the value has no CP932 form or holds a line
     // break; a section or key that would not read back as itself (empty, "=" in a
     // key, "]" in a section) is std::invalid_argument. Either way the file is

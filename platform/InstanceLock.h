@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Fd.h"
+#include "platform/LockFile.h"
+
 // Where one running copy of a program per settings folder announces itself. The
 // lock and the socket live with the data, in the settings folder that only the
 // user can write, so that neither another account nor a different temporary
@@ -22,26 +25,16 @@ inline constexpr std::string_view kInstanceLockUnlockable =
 // copy that died never blocks the next. The file holds nothing.
 class InstanceLock {
 public:
-    // The call that locks a descriptor, flock's signature; tests put in one that
-    // behaves as other file systems do.
-    using LockCall = int (*)(int fd, int operation);
+    using LockCall = platform::LockCall;
 
     InstanceLock(const std::filesystem::path& folder, const std::string& program,
                  LockCall lockCall = ::flock);
-    ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    enum class Result {
-        Acquired,  // this copy now holds the lock
-        Held,      // another copy holds it
-        // The lock file cannot be opened, or is no regular file of the user's
-        // own (a pipe, a link, a folder): nothing tells whether another copy runs.
-        Unusable,
-        // The file system refuses the lock (no locks there at all, or none that
-        // this descriptor can take): nothing tells whether another copy runs.
-        Unlockable,
-    };
+    // Acquired: this copy now holds the lock; Held: another copy holds it;
+    // Unusable or Unlockable: nothing tells whether another copy runs.
+    using Result = LockAttempt::Status;
     Result tryAcquire();
 
     const std::filesystem::path& file() const { return file_; }
@@ -49,7 +42,7 @@ public:
 private:
     std::filesystem::path file_;
     LockCall lockCall_;
-    int fd_ = -1;
+    Fd fd_;
 };
 
 // The socket on which the first copy listens: "<resolved folder>/.<program>.socket",

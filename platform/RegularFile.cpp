@@ -49,10 +49,8 @@ int openRegularFile(const std::filesystem::path& file, int flags, mode_t mode) {
     int err = 0;
     const int fd = tryOpenRegular(AT_FDCWD, file, flags | O_NOFOLLOW, mode, err);
     if (fd >= 0) return fd;
-    if (err != kNotRegular) throw IoError::fromErrno(err);
     // Which file it is matters here: the code alone names nothing the user put there.
-    const IoError e = IoError::notRegularFile();
-    throw IoError(e.code(), std::string(e.what()) + "\n" + file.string());
+    throw(err == kNotRegular ? IoError::notRegularFile() : IoError::fromErrno(err)).withFile(file);
 }
 
 }  // namespace platform

@@ -13,9 +13,9 @@ namespace platform {
 // IoError::notRegularFile(); any other failure IoError for its errno.
 int openRegularAt(int folder, const std::filesystem::path& file, int flags, mode_t mode = 0600);
 
-// Opens a file the programs keep beside their data (the event log, the settings
-// lock) as openRegularAt does, never through a symbolic link; what is no regular
-// file is named in the IoError with the text for it.
+// Opens a file the programs keep beside their data (the event log) as
+// openRegularAt does, never through a symbolic link; the IoError of any failure
+// names the file.
 int openRegularFile(const std::filesystem::path& file, int flags, mode_t mode = 0600);
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 #include "ledger/Ledger.h"
 #include "ledger/PayrollYearFile.h"
 #include "ledger/PeriodChoice.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "support/OtherAccount.h"
 #include "support/TempDir.h"
@@ -479,6 +481,81 @@ TEST(WindowPlacement, WritesEveryKeyAndReadsThemBack) {
     EXPECT_EQ(back.x, 12);
     EXPECT_EQ(back.height, 650);
     EXPECT_EQ(back.membListWidth, 420);
+}
+
+// Closing saves the placement through the settings lock as the instance lock is
+// taken: a lock file of the user's own left read-only (a copy from read-only
+// media) is made writable and used. What cannot be saved names its file.
+TEST(WindowPlacement, SavedAtClosingThroughAReadOnlyLockAndOtherwiseNamed) {
+    using testing_support::canActAsOtherAccount;
+    using testing_support::giveToOtherAccount;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& ini, const fs::path& lock)> plant;
+        bool needsRoot;
+        std::function<std::string(const fs::path& ini, const fs::path& lock)>
+            failure;  // empty: saved
+    };
+    const Case cases[] = {
+        {"a read-only settings lock of the user's",
+         [](const fs::path&, const fs::path& lock) {
+             writeText(lock, "");
+             ::chmod(lock.c_str(), 0400);
+         },
+         false, [](const fs::path&, const fs::path&) { return std::string(); }},
+        {"another account's settings lock",
+         [](const fs::path&, const fs::path& lock) {
+             writeText(lock, "");
+             giveToOtherAccount(lock);
+         },
+         true,
+         [](const fs::path&, const fs::path& lock) {
+             return "ファイルへのアクセスが拒否されました\n" + lock.string();
+         }},
+        {"a folder at the settings file's name",
+         [](const fs::path& ini, const fs::path&) { fs::create_directory(ini); }, false,
+         [](const fs::path& ini, const fs::path&) {
+             return "通常のファイルではありません\n" + ini.string();
+         }},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && !canActAsOtherAccount()) continue;
+        TempDir t;
+        const fs::path folder = t / "Tolvane4";
+        fs::create_directory(folder);
+        const fs::path ini = folder / "Tolvane.ini";
+        const fs::path lock = platform::FileLock::lockFileOf(ini);
+        c.plant(ini, lock);
+        const auto close = [&]() -> std::string {
+            try {
+                platform::IniFile settings(ini);
+                WindowPlacement p;
+                p.maximized = false;
+                WriteWindowPlacement(settings, p);
+                return {};
+            } catch (const platform::IoError& e) {
+                return e.what();
+            }
+        };
+        const std::string expected = c.failure(ini, lock);
+        if (expected.empty() && canActAsOtherAccount()) {
+            // Root writes whatever the mode says: closed as another account.
+            ::chmod(t.path().c_str(), 0755);
+            giveToOtherAccount(folder);
+            giveToOtherAccount(lock);
+            EXPECT_EQ(testing_support::runAsOtherAccount([&] { return close().empty() ? 0 : 1; }),
+                      0)
+                << c.what;
+        } else {
+            EXPECT_EQ(close(), expected) << c.what;
+        }
+        if (!expected.empty()) continue;
+        EXPECT_NE(readText(ini).find("[Window]\r\nState=wsNormal\r\n"), std::string::npos)
+            << c.what;
+        struct stat st {};
+        ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << c.what;
+    }
 }
 
 TEST(CurrentMonthChooser, StandsInForTheSelectionWithTodaysMonth) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "ledger/Password.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "support/TempDir.h"
@@ -67,7 +68,11 @@ TEST_F(PasswordDialogTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheDialo
     nowhere.edPass2->setText(QStringLiteral("abc"));
     nowhere.btSetPassClick();
     ASSERT_EQ(box.boxes.size(), 2);
-    EXPECT_EQ(box.boxes[1], QStringLiteral("ファイルが見つかりません"));
+    // The file that failed is named: the settings file's lock, taken first.
+    EXPECT_EQ(box.boxes[1],
+              QStringLiteral("ファイルが見つかりません\n") +
+                  QString::fromStdString(
+                      platform::FileLock::lockFileOf(dir / "missing/Tolvane.ini").string()));
     EXPECT_NE(nowhere.result(), QDialog::Accepted);
 }
 
