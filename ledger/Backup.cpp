@@ -33,8 +33,7 @@ class StagingFolder {
 public:
     explicit StagingFolder(const fs::path& parent) {
         std::string tmpl = (parent / ".restore-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr)
-            throw std::system_error(errno, std::generic_category());
+        if (::mkdtemp(tmpl.data()) == nullptr) throw platform::IoError::fromErrno(errno);
         path_ = tmpl;
     }
     ~StagingFolder() {
@@ -173,13 +172,23 @@ bool DataBackup(const fs::path& dataPath, const fs::path& iniFile, const fs::pat
 }
 
 RestoreResult RestoreData(const fs::path& dataPath, const fs::path& iniFile, const fs::path& folder,
-                          const RestoreStepHook& step, std::vector<std::string>* skipped) {
+                          const RestoreStepHook& step, std::vector<std::string>* skipped,
+                          std::string* failure) {
+    // The file being read or written when it failed.
+    fs::path at = folder;
+    auto failed = [&](const std::exception& e) {
+        if (!failure) return;
+        const auto* io = dynamic_cast<const platform::IoError*>(&e);
+        const fs::path& file = io && !io->file().empty() ? io->file() : at;
+        *failure = file.string() + "\r" + (io ? io->cause() : std::string(e.what()));
+    };
     std::error_code ec;
     std::optional<platform::Folder> from;
     try {
         from.emplace(folder);
-    } catch (const std::exception&) {
-        return RestoreResult::NoSettingsFile;
+    } catch (const std::exception& e) {
+        failed(e);
+        return RestoreResult::Failed;
     }
     if (!HoldsSettingsFile(*from, iniFile)) return RestoreResult::NoSettingsFile;
     const RestorePlaces places{dataPath, iniFile};
@@ -192,7 +201,9 @@ RestoreResult RestoreData(const fs::path& dataPath, const fs::path& iniFile, con
         if (skipped) *skipped = sources.skipped;
         // Staged beside their targets, so that the final renames stay within
         // one file system.
+        at = dataPath;
         StagingFolder dataStage(dataPath);
+        at = iniFile.parent_path();
         StagingFolder iniStage(iniFile.parent_path());
         RestoreJournal j;
         j.dataStage = dataStage.path().filename().string();
@@ -203,12 +214,15 @@ RestoreResult RestoreData(const fs::path& dataPath, const fs::path& iniFile, con
             f.name = place == RestoreJournal::Place::Settings ? iniFile.filename().string()
                                                               : source.filename().string();
             // A link put in the source's place since the listing is refused here.
+            at = source;
             const std::string bytes = platform::readFileNoFollow(*from, source.filename().string());
             f.size = bytes.size();
             f.fingerprint = RestoreJournal::fingerprintOf(bytes);
             const std::size_t i = j.files.size() - 1;
-            platform::writeFileAtomic(places.staged(j, i), bytes);
+            // What fails from here on fails for the file it would replace.
             const fs::path target = places.target(f);
+            at = target;
+            platform::writeFileAtomic(places.staged(j, i), bytes);
             f.hadOld = fs::exists(fs::symlink_status(target, ec));
             if (f.hadOld) putAside(target, places.aside(j, i));
             if (step) step();
@@ -219,15 +233,18 @@ RestoreResult RestoreData(const fs::path& dataPath, const fs::path& iniFile, con
         syncFolder(iniStage.path());
 
         // From here on a crash is finished at the next start.
+        at = places.journal();
         WriteRestoreJournal(places, j);
         dataStage.keep();
         iniStage.keep();
         journal = j;
         if (step) step();
         RollRestoreForward(places, j, step);
+        at = places.journal();
         FinishRestore(places, j, step);
         return RestoreResult::Restored;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        failed(e);
         if (journal) {
             // Undo what was renamed; should that fail too, the next start does it.
             try {
@@ -247,12 +264,14 @@ RestoreResult RestoreData(const fs::path& dataPath, const fs::path& iniFile, con
 bool DataRestore(const fs::path& dataPath, const fs::path& iniFile, const fs::path& folder,
                  MessageSink& messages) {
     std::vector<std::string> skipped;
-    switch (RestoreData(dataPath, iniFile, folder, {}, &skipped)) {
+    std::string failure;
+    switch (RestoreData(dataPath, iniFile, folder, {}, &skipped, &failure)) {
         case RestoreResult::NoSettingsFile:
             messages.error(std::string(kRestoreNoData));
             return false;
         case RestoreResult::Failed:
-            messages.error(std::string(kRestoreFailed));
+            // Which file and why, as the backup says it.
+            messages.error(std::string(kRestoreFailed) + "\r" + failure);
             return false;
         case RestoreResult::Restored:
             break;

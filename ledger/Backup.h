@@ -88,14 +88,17 @@ enum class RestoreResult { Restored, NoSettingsFile, Failed };
 // current files, so a failure leaves the data folder and the settings file as
 // they were; nothing is copied when the folder holds no settings file. A crash
 // during the replacements is finished at the next start (RestoreJournal.h).
-// The names of the folder's entries that were skipped go to `skipped`.
+// The names of the folder's entries that were skipped go to `skipped`; on failure
+// the file that could not be read or written and the cause go to `failure`.
 RestoreResult RestoreData(const std::filesystem::path& dataPath,
                           const std::filesystem::path& iniFile, const std::filesystem::path& folder,
                           const RestoreStepHook& step = {},
-                          std::vector<std::string>* skipped = nullptr);
+                          std::vector<std::string>* skipped = nullptr,
+                          std::string* failure = nullptr);
 
 // The restore command after the question and the folder choice: restores and
-// reports the outcome, with the entries it skipped. True when the data were
+// reports the outcome (a failure with the file and its cause), with the entries
+// it skipped. True when the data were
 // restored and the program must end.
 bool DataRestore(const std::filesystem::path& dataPath, const std::filesystem::path& iniFile,
                  const std::filesystem::path& folder, MessageSink& messages);

@@ -80,7 +80,8 @@ void syncFolder(const fs::path& folder) {
 }
 
 void renameOrThrow(const fs::path& from, const fs::path& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) throw platform::IoError::fromErrno(errno);
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        throw platform::IoError::fromErrno(errno).withFile(to);
 }
 
 void syncFolders(const RestorePlaces& places) {
@@ -336,25 +337,29 @@ void FinishRestore(const RestorePlaces& places, const RestoreJournal& journal,
     fs::remove_all(places.stage(journal, RestoreJournal::Place::Settings), ec);
 }
 
-RestoreRecovery RecoverUnfinishedRestore(const RestorePlaces& places) {
+RestoreRecovery RecoverUnfinishedRestore(const RestorePlaces& places, std::string* failure) {
+    // A file that could not be read, locked, renamed or removed names itself.
+    auto failed = [failure](const platform::IoError& e) {
+        if (failure) *failure = e.file().string() + "\r" + e.cause();
+        return RestoreRecovery::Failed;
+    };
     std::error_code ec;
     if (!fs::is_directory(places.iniFile.parent_path(), ec)) return RestoreRecovery::NothingToDo;
     std::optional<platform::FileLock> lock;
     try {
         lock.emplace(places.iniFile);
-    } catch (const std::exception&) {
+    } catch (const platform::IoError& e) {
         // Without the lock nothing can be cleared safely; only an unfinished
         // restore makes that a reason to stop.
-        return nameExists(places.journal()) ? RestoreRecovery::Failed
-                                            : RestoreRecovery::NothingToDo;
+        return nameExists(places.journal()) ? failed(e) : RestoreRecovery::NothingToDo;
     }
     RestoreRecovery result = RestoreRecovery::NothingToDo;
     if (nameExists(places.journal())) {
         std::optional<RestoreJournal> journal;
         try {
             journal = RestoreJournal::parse(platform::readFile(places.journal()));
-        } catch (const std::exception&) {
-            return RestoreRecovery::Failed;
+        } catch (const platform::IoError& e) {
+            return failed(e.withFile(places.journal()));
         }
         // The journal is written whole or not at all; a damaged one is no journal
         // of ours, and nothing can be told from it.
@@ -368,6 +373,8 @@ RestoreRecovery RecoverUnfinishedRestore(const RestorePlaces& places) {
                 result = RestoreRecovery::RolledBack;
             }
             FinishRestore(places, *journal, {});
+        } catch (const platform::IoError& e) {
+            return failed(e.withFile(places.journal()));
         } catch (const std::exception&) {
             return RestoreRecovery::Failed;
         }
@@ -379,8 +386,9 @@ RestoreRecovery RecoverUnfinishedRestore(const RestorePlaces& places) {
 
 bool RecoverUnfinishedRestore(const RestorePlaces& places, MessageSink& messages) {
     RestoreRecovery r = RestoreRecovery::Failed;
+    std::string failure;
     try {
-        r = RecoverUnfinishedRestore(places);
+        r = RecoverUnfinishedRestore(places, &failure);
     } catch (const std::exception&) {
     }
     switch (r) {
@@ -395,7 +403,7 @@ bool RecoverUnfinishedRestore(const RestorePlaces& places, MessageSink& messages
         case RestoreRecovery::Failed:
             break;
     }
-    messages.error(std::string(kRestoreRecoveryFailed));
+    messages.error(std::string(kRestoreRecoveryFailed) + (failure.empty() ? "" : "\r" + failure));
     return false;
 }
 

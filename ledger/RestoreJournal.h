@@ -95,8 +95,11 @@ enum class RestoreRecovery { NothingToDo, Completed, RolledBack, Failed };
 // At start-up, before anything reads the data folder: finishes or undoes a
 // restore that a crash interrupted, and removes the staging folders of one that
 // never reached its journal. Holds the settings file's lock meanwhile. A journal
-// that does not hold up (see RestoreJournal) fails with nothing touched.
-RestoreRecovery RecoverUnfinishedRestore(const RestorePlaces& places);
+// that does not hold up (see RestoreJournal) fails with nothing touched. A file
+// that could not be read, locked, renamed or removed goes to `failure` with the
+// cause.
+RestoreRecovery RecoverUnfinishedRestore(const RestorePlaces& places,
+                                         std::string* failure = nullptr);
 
 // The same, telling the user what was done. False when the data folder could not
 // be made whole: the program must not go on.

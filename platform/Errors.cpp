@@ -25,6 +25,8 @@ IoError IoError::fromErrno(int err) {
         case EPERM:
         case EROFS:
             return IoError(err, "ファイルへのアクセスが拒否されました");
+        case EEXIST:
+            return IoError(err, "同じ名前のファイルまたはフォルダーが既にあります");
         default:
             return IoError(err, "I/O エラー (" + std::to_string(err) + ")");
     }

@@ -14,9 +14,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "ledger/Backup.h"
 #include "ledger/ui/DialogFont.h"
 #include "ledger/ui/TextColour.h"
+#include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
@@ -309,20 +314,24 @@ void FolderChooser::bbOkClick() {
     accept();
 }
 
-// Backups hold pay data: a folder made for them is for its owner only.
-constexpr QFileDevice::Permissions kOwnerOnly =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
 void FolderChooser::btMkDirClick() {
     const std::optional<QString> name = askFolderName();
     if (!name || name->isEmpty()) return;
+    const QString failed = QStringLiteral("フォルダー作成に失敗しました");
     // One folder inside the selected one, nothing else: no path of its own.
     const bool plainName = !name->contains('/') && *name != "." && *name != "..";
-    if (CurrentPath.isEmpty() || !plainName || !QDir().mkdir(CurrentPath + *name, kOwnerOnly)) {
-        MessageBox::error(this, QStringLiteral("フォルダー作成に失敗しました"));
+    if (CurrentPath.isEmpty() || !plainName) {
+        MessageBox::error(this, failed);
         return;
     }
-    CurrentPath = CurrentPath + *name;
+    const QString folder = CurrentPath + *name;
+    // Backups hold pay data: a folder made for them is for its owner only.
+    if (::mkdir(folder.toStdString().c_str(), 0700) != 0) {
+        const platform::IoError e = platform::IoError::fromErrno(errno);
+        MessageBox::error(this, failed + "\r" + folder + "\r" + QString::fromStdString(e.cause()));
+        return;
+    }
+    CurrentPath = folder;
     FolderPath = CurrentPath;
     FormActivate();
 }

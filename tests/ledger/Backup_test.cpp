@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "support/OtherAccount.h"
 #include "support/TempDir.h"
@@ -240,22 +241,55 @@ TEST_F(RestoreTest, AFolderWithoutSettingsFileIsRefusedBeforeAnyCopy) {
     }
 }
 
-TEST_F(RestoreTest, AFailedCopyLeavesDataFolderAndSettingsAsTheyWere) {
-    // A data file that cannot be put aside, by root neither: a folder stands at
-    // its name. It sorts after the year file, which is staged first and must not
-    // reach the data folder.
-    writeText(backup / "ﾝ.dat", "restored");
-    fs::create_directory(data / "ﾝ.dat");
-    const auto before = contents(data);
-    EXPECT_FALSE(DataRestore(data, ini, backup, log));
-    EXPECT_EQ(contents(data), before);
-    EXPECT_EQ(readText(ini), "[Option]\r\nCorpName=now\r\n");
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0].second, kRestoreFailed);
-    for (const fs::path& folder : {data, settings})
-        for (const auto& e : fs::directory_iterator(folder))
-            EXPECT_NE(e.path().filename().string().rfind(".restore", 0), 0u)
-                << "staging left behind";
+// A restore that fails leaves the data folder and the settings file as they
+// were, and says which file it could not read or write and why.
+TEST_F(RestoreTest, AFailedRestoreLeavesEverythingAsItWasAndNamesTheFileAndWhy) {
+    const struct Row {
+        const char* what;
+        std::function<fs::path()> plant;  // returns the file to be named
+        const char* cause;
+    } rows[] = {
+        // It sorts after the year file, which is staged first and must not reach
+        // the data folder. Root cannot put it aside either.
+        {"a folder at a data file's name",
+         [&] {
+             writeText(backup / "ﾝ.dat", "restored");
+             fs::create_directory(data / "ﾝ.dat");
+             return data / "ﾝ.dat";
+         },
+         "通常のファイルではありません"},
+        {"a folder at the settings lock's name",
+         [&] {
+             fs::create_directory(platform::FileLock::lockFileOf(ini));
+             return platform::FileLock::lockFileOf(ini);
+         },
+         "通常のファイルではありません"},
+        {"the backup folder gone since it was chosen",
+         [&] {
+             fs::remove_all(backup);
+             return backup;
+         },
+         "ファイルが見つかりません"},
+    };
+    for (const Row& row : rows) {
+        fs::remove_all(tmp.path());
+        fs::create_directories(tmp.path());
+        SetUp();
+        const fs::path named = row.plant();
+        const auto before = contents(data);
+        log.entries.clear();
+        EXPECT_FALSE(DataRestore(data, ini, backup, log)) << row.what;
+        EXPECT_EQ(contents(data), before) << row.what;
+        EXPECT_EQ(readText(ini), "[Option]\r\nCorpName=now\r\n") << row.what;
+        ASSERT_EQ(log.entries.size(), 1u) << row.what;
+        EXPECT_EQ(log.entries[0].second,
+                  std::string(kRestoreFailed) + "\r" + named.string() + "\r" + row.cause)
+            << row.what;
+        for (const fs::path& folder : {data, settings})
+            for (const auto& e : fs::directory_iterator(folder))
+                EXPECT_NE(e.path().filename().string().rfind(".restore", 0), 0u)
+                    << row.what << ": staging left behind";
+    }
 }
 
 // A backup medium may hold anything. Only regular files are restored, under

@@ -156,6 +156,16 @@ TEST_F(RestoreCrashTest, TheNextStartSaysWhatItDid) {
     EXPECT_FALSE(RecoverUnfinishedRestore(RestorePlaces{data, ini}, log));
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0].second, kRestoreRecoveryFailed);
+
+    // Nor when the settings lock cannot be taken; the file that failed is named.
+    const fs::path lock = platform::FileLock::lockFileOf(ini);
+    fs::remove(lock);
+    fs::create_directory(lock);
+    log.entries.clear();
+    EXPECT_FALSE(RecoverUnfinishedRestore(RestorePlaces{data, ini}, log));
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].second, std::string(kRestoreRecoveryFailed) + "\r" + lock.string() +
+                                         "\r通常のファイルではありません");
 }
 
 // A journal that names what no restore of ours leaves is refused before anything

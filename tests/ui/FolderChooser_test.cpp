@@ -199,8 +199,12 @@ TEST_F(FolderTest, NewFolderIsCreatedInsideTheSelectedOneAndSelected) {
     EXPECT_EQ(chooser->FolderPath, q(disk / "archive" / "給与バックアップ"));
     EXPECT_EQ(chooser->CurrentPath, q(disk / "archive" / "給与バックアップ") + "/");
     EXPECT_TRUE(chooser->SelectPath(q(disk / "archive")));
-    chooser->btMkDirClick();  // exists already
-    EXPECT_EQ(box.boxes.size(), 5);
+    chooser->btMkDirClick();  // exists already: which folder, and why
+    ASSERT_EQ(box.boxes.size(), 5);
+    EXPECT_EQ(box.boxes[4],
+              QStringLiteral("フォルダー作成に失敗しました\r") +
+                  q(disk / "archive" / "給与バックアップ") +
+                  QStringLiteral("\r同じ名前のファイルまたはフォルダーが既にあります"));
 }
 
 TEST_F(FolderTest, RemovableDriveIsReadWhenTheFolderLiesOnItAndReReadAfterCollapse) {
