@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -32,9 +33,10 @@ QMessageBox::Icon toQt(Icon icon) {
 // long path or file name would run past the box's edge: it gets invisible break
 // opportunities after each folder separator, and a run without any every few
 // characters.
+constexpr QChar kBreak(0x200B);  // zero width space
+
 QString wrappable(const QString& text) {
     constexpr int kLongestRun = 24;
-    constexpr QChar kBreak(0x200B);  // zero width space
     QString out;
     out.reserve(text.size() + text.size() / 8);
     int run = 0;
@@ -70,7 +72,18 @@ Answer MessageBox::show(QWidget* parent, const QString& text, Icon icon, Buttons
     // not show as a break.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
-    QMessageBox box(toQt(icon), req.caption, wrappable(shown), QMessageBox::NoButton, parent);
+    const QString wrapped = wrappable(shown);
+    QMessageBox box(toQt(icon), req.caption, wrapped, QMessageBox::NoButton, parent);
+    // The break points are for the eye only: text copied out of the box (Ctrl+C,
+    // the selection a middle click pastes) is the text as given, so that a path
+    // pasted elsewhere names its file.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::changed, &box,
+                     [clipboard, &wrapped](QClipboard::Mode mode) {
+                         const QString copied = clipboard->text(mode);
+                         if (copied.contains(kBreak) && wrapped.contains(copied))
+                             clipboard->setText(QString(copied).remove(kBreak), mode);
+                     });
     QPushButton* ok = nullptr;
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;

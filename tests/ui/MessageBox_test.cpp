@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <vector>
 
@@ -183,7 +185,7 @@ TEST(MessageBox, TheRealBoxShowsTheJapaneseButtonsAndReportsThePressedOne) {
 }
 
 // A long path in a message wraps inside the box instead of running past its
-// right edge; the text reads as it was given.
+// right edge; the text reads, and is copied out of the box, as it was given.
 TEST(MessageBox, ALongPathWrapsInsideTheBox) {
     QString deep = QStringLiteral("/home/keiri");
     for (int i = 0; i < 4; ++i)
@@ -202,6 +204,7 @@ TEST(MessageBox, ALongPathWrapsInsideTheBox) {
     };
     for (const Row& row : rows) {
         QString shown;
+        QString copied;
         int labelNeeds = 0;
         int labelHas = 0;
         int boxWidth = 0;
@@ -211,6 +214,9 @@ TEST(MessageBox, ALongPathWrapsInsideTheBox) {
                 shown = label->text();
                 labelNeeds = label->minimumSizeHint().width();
                 labelHas = label->width();
+                label->setSelection(0, int(label->text().size()));
+                QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+                copied = QGuiApplication::clipboard()->text();
             }
             boxWidth = box->width();
             box->accept();
@@ -219,6 +225,7 @@ TEST(MessageBox, ALongPathWrapsInsideTheBox) {
         QString expected = row.text;
         expected.replace(QChar('\r'), QChar('\n'));
         EXPECT_EQ(shown.remove(QChar(0x200B)), expected) << row.what;
+        EXPECT_EQ(copied, expected) << row.what;
         EXPECT_LE(labelNeeds, labelHas) << row.what;
         EXPECT_LE(boxWidth, QGuiApplication::primaryScreen()->availableGeometry().width())
             << row.what;
