@@ -38,4 +38,11 @@ IoError IoError::foreignFile() {
     return IoError(EPERM, "他のユーザーのファイルのため置き換えられません");
 }
 
+IoError namingFile(const IoError& e, const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    const std::string text = e.what();
+    if (text.find(name) != std::string::npos) return e;
+    return IoError(e.code(), text + "\n" + name);
+}
+
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,11 @@ public:
 private:
     int code_;
 };
+
+// The error with the name of its file on a line of its own, unless its text
+// names that file already: a bare "past the end" leaves the user guessing which
+// file to look at.
+IoError namingFile(const IoError& e, const std::filesystem::path& file);
 
 class ConvertError : public std::runtime_error {
 public:
