@@ -32,6 +32,11 @@ bool PeriodDiffers(const Ledger& ledger, const TPeriodBlock& stored,
            std::memcmp(ledger.block.get(), &stored, sizeof(TPeriodBlock)) != 0;
 }
 
+void TakeChangeBaseline(Ledger& ledger) {
+    NormaliseStringTails(ledger);
+    ledger.changeBaseline = std::make_unique<const TPeriodBlock>(*ledger.block);
+}
+
 SaveAnswer CheckModified(Ledger& ledger, const std::function<void()>& recalc,
                          const std::function<SaveAnswer(std::string_view question)>& ask,
                          const std::function<void(const std::string& message)>& onError,
@@ -47,7 +52,9 @@ SaveAnswer CheckModified(Ledger& ledger, const std::function<void()>& recalc,
         stored.reset();
     }
     NormaliseStringTails(ledger);
-    const bool differs = !stored || PeriodDiffers(ledger, *stored, storedHeader);
+    const TPeriodBlock* against =
+        ledger.changeBaseline ? ledger.changeBaseline.get() : stored.get();
+    const bool differs = !stored || PeriodDiffers(ledger, *against, storedHeader);
     if (modified) *modified = differs;
     if (differs && ask) return ask(kSaveQuestion);
     return SaveAnswer::No;

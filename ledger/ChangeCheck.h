@@ -30,9 +30,16 @@ void NormaliseStringTails(Ledger& ledger);
 bool PeriodDiffers(const Ledger& ledger, const TPeriodBlock& stored,
                    const TPayrollFileHeader& storedHeader);
 
+// Keeps the period in memory, its tails normalised, as what the change check
+// compares with (ledger.changeBaseline): for a period opened although damaged,
+// taken right after opening it and recalculating, so that only what the user
+// then changes counts.
+void TakeChangeBaseline(Ledger& ledger);
+
 // The change check of the open period (CurData.Period of CurData.FileName):
 // runs recalc (when given), reads the stored copy, normalises the tails and
-// compares. When the stored copy cannot be read, onError gets the message and the
+// compares (with ledger.changeBaseline instead of the stored block while there
+// is one). When the stored copy cannot be read, onError gets the message and the
 // period counts as changed, so the user can still save or leave. When changed and
 // ask is given, ask gets kSaveQuestion and its answer is returned; otherwise No.
 // modified, when given, receives whether the period differs.

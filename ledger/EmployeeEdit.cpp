@@ -6,9 +6,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "ledger/Common.h"
+#include "ledger/PayrollYearFile.h"
 #include "ledger/Premium.h"
+#include "ledger/YearFileName.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Sjis.h"
@@ -257,13 +260,30 @@ bool IsEmployeeKey(std::string_view text) {
            v[5] < 60;
 }
 
-std::string UniqueEmployeeKey(const Ledger& ledger, const Clock& clock) {
+std::string UniqueEmployeeKey(const Ledger& ledger, const Clock& clock,
+                              const SavedBlockReader& reader) {
+    // Every reader pairs an employee's periods, last year's December and the
+    // year-end records by Key, so a Key held by anyone there would make the new
+    // employee one person with them. What cannot be read holds no one to be
+    // taken for.
+    std::unordered_set<std::string> held;
+    const auto hold = [&](const TPeriodBlock& block) {
+        for (const TEmployeeRec& e : block.EmployeeTbl)
+            if (!e.Key.empty()) held.emplace(e.Key.bytes());
+    };
+    const auto holdStored = [&](const std::filesystem::path& file, int period) {
+        try {
+            hold(*reader.read(file, period));
+        } catch (const platform::IoError&) {
+        }
+    };
+    hold(*ledger.block);
+    for (int p = 1; p <= kPeriods; ++p) holdStored(ledger.CurData.FileName, p);
+    holdStored(CarryOverYearFile(ledger), 12);
     DateTime t = clock.now();
     for (;;) {
         std::string key = EmployeeKey(t);
-        bool taken = false;
-        for (int s = 1; s <= kSlots && !taken; ++s) taken = ledger.Employee(s).Key.bytes() == key;
-        if (!taken) return key;
+        if (!held.count(key)) return key;
         t = plusSecond(t);
     }
 }

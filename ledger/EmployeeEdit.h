@@ -11,6 +11,7 @@
 #include "ledger/Ledger.h"
 #include "ledger/Messages.h"
 #include "ledger/PayrollRecords.h"
+#include "ledger/PayrollYearFile.h"
 
 // The employee editor without its widgets: one employee record as the texts and
 // choices of the form, the checks of OK, the store into a record, the template
@@ -133,9 +134,13 @@ bool IsEmployeeKey(std::string_view text);
 TEmployeeRec StoreEmployee(const EmployeeForm& form, TEmployeeRec rec, int healthGrade,
                            std::string_view newKey);
 
-// A Key not yet held by another slot: the creation time, moved on a second at a
-// time while the same second is already taken.
-std::string UniqueEmployeeKey(const Ledger& ledger, const Clock& clock);
+// A Key no one holds: the creation time, moved on a second at a time while that
+// second's Key is held by an employee of the open period in memory, of any
+// period of the open year file as saved, or of last year's December (the
+// carry-over's source), so that a clock set back or standing still never gives
+// a new employee someone else's Key.
+std::string UniqueEmployeeKey(const Ledger& ledger, const Clock& clock,
+                              const SavedBlockReader& reader = fileBlockReader());
 
 // The first failing check of OK, with its message; nullopt when all pass.
 struct EmployeeCheck {

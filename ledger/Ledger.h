@@ -47,6 +47,11 @@ struct Ledger {
     // The open period, laid out as in the file.
     TPayrollFileHeader FileHeader{};
     std::unique_ptr<TPeriodBlock> block;
+    // Set while the open period is one the user opened although it is damaged:
+    // the period as opened and recalculated, which the change check compares
+    // with instead of the file, so that the opening alone never asks to write
+    // it back. Gone once the period is saved or another is put in memory.
+    std::unique_ptr<const TPeriodBlock> changeBaseline;
 
     TBasicInfo& BasicInfo() { return block->BasicInfo; }
     const TBasicInfo& BasicInfo() const { return block->BasicInfo; }
@@ -66,6 +71,7 @@ struct Ledger {
     void clearPeriod() {
         FileHeader = TPayrollFileHeader{};
         std::memset(static_cast<void*>(block.get()), 0, sizeof(TPeriodBlock));
+        changeBaseline.reset();
     }
 };
 

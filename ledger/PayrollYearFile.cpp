@@ -21,7 +21,7 @@ constexpr std::int64_t kHeaderSize = sizeof(TPayrollFileHeader);
 
 // Reads exactly size bytes at offset; a file that ends before them is reported,
 // and nothing past its end is ever used.
-void readAt(const fs::path& file, std::int64_t offset, void* dst, std::size_t size) {
+void readAtUnnamed(const fs::path& file, std::int64_t offset, void* dst, std::size_t size) {
     int fd = platform::openForReading(file);
     auto* p = static_cast<char*>(dst);
     std::size_t done = 0;
@@ -40,6 +40,15 @@ void readAt(const fs::path& file, std::int64_t offset, void* dst, std::size_t si
         done += std::size_t(n);
     }
     if (::close(fd) != 0) throw platform::IoError::fromErrno(errno);
+}
+
+// The user may keep several years, copies and backups: a failure names its file.
+void readAt(const fs::path& file, std::int64_t offset, void* dst, std::size_t size) {
+    try {
+        readAtUnnamed(file, offset, dst, size);
+    } catch (const platform::IoError& e) {
+        throw platform::namingFile(e, file);
+    }
 }
 
 int checkedPeriod(int period) {
@@ -82,9 +91,13 @@ std::unique_ptr<TPeriodBlock> ReadPeriodBlock(const fs::path& fileName, int peri
 }
 
 void LoadPeriod(Ledger& ledger, const fs::path& fileName) {
-    auto block = ReadPeriodBlock(fileName, ledger.CurData.Period);
+    TakePeriod(ledger, *ReadPeriodBlock(fileName, ledger.CurData.Period));
+}
+
+void TakePeriod(Ledger& ledger, const TPeriodBlock& stored) {
     // Copied into the existing block: dialogs may hold references into it.
-    std::memcpy(static_cast<void*>(ledger.block.get()), block.get(), sizeof(TPeriodBlock));
+    std::memcpy(static_cast<void*>(ledger.block.get()), &stored, sizeof(TPeriodBlock));
+    ledger.changeBaseline.reset();
 }
 
 void SavePeriod(Ledger& ledger, const fs::path& fileName) {
@@ -102,6 +115,7 @@ void SavePeriod(Ledger& ledger, const fs::path& fileName) {
         {{0, {reinterpret_cast<const char*>(&header), sizeof header}},
          {offset, {reinterpret_cast<const char*>(ledger.block.get()), sizeof(TPeriodBlock)}}});
     ledger.FileHeader = header;
+    ledger.changeBaseline.reset();
 }
 
 int FindSlotByKey(const TPeriodBlock& block, const ShortString<14>& key) {

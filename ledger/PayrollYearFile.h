@@ -29,6 +29,8 @@ void LoadFileHeader(Ledger& ledger, const std::filesystem::path& fileName);
 // Reads the block of ledger.CurData.Period into memory. Memory changes only when
 // the whole block was read: a file too short for it reports a read past the end.
 void LoadPeriod(Ledger& ledger, const std::filesystem::path& fileName);
+// Puts a stored block read by ReadPeriodBlock into memory as the open period.
+void TakePeriod(Ledger& ledger, const TPeriodBlock& stored);
 
 // Writes the header, with the open period marked saved, and the period into the
 // existing file, as one atomic replacement of the whole file: the other periods,

@@ -10,6 +10,8 @@
 //   new period has no company record; the main window opens the settings dialog
 //   right after opening the period while it is set. Every OK that passes its
 //   checks clears it first.
+// - OpenedDamaged: set when the user chose to open a damaged period; the main
+//   window then takes the period as opened for the change check's comparison.
 namespace ledger {
 
 struct Ledger;
@@ -17,6 +19,7 @@ struct Ledger;
 struct PeriodChoiceMarks {
     int Tag = 0;  // 1 = return to the selection requested
     bool ShowSettingsOnOpen = false;
+    bool OpenedDamaged = false;
 };
 
 class PeriodChooser {
@@ -30,6 +33,7 @@ public:
     bool returnRequested() const { return marks.Tag == 1; }
     void requestReturn() { marks.Tag = 1; }
     bool showSettingsOnOpen() const { return marks.ShowSettingsOnOpen; }
+    bool openedDamaged() const { return marks.OpenedDamaged; }
 
     PeriodChoiceMarks marks;
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "ledger/CarryOver.h"
@@ -10,6 +11,7 @@
 #include "ledger/Ledger.h"
 #include "ledger/PayrollYearFile.h"
 #include "ledger/PeriodChoice.h"
+#include "ledger/PeriodFault.h"
 #include "ledger/YearFileName.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -127,6 +129,7 @@ void SetAttendanceDefaults(Ledger& ledger) {
 RefusedField PeriodSelection::Confirm(Ledger& ledger, const PeriodInput& input,
                                       PeriodChoiceMarks& marks,
                                       const std::function<bool(bool later)>& askReference,
+                                      const std::function<bool(const std::string&)>& openDamaged,
                                       MessageSink& messages) {
     const int p = input.period;
     if (p < 1 || p > kPeriods) return RefusedField::Days;
@@ -154,16 +157,31 @@ RefusedField PeriodSelection::Confirm(Ledger& ledger, const PeriodInput& input,
     const std::int32_t days = StrToIntDef0(input.days);
     const double hours = StrToNum(input.hours, messages);
 
+    // A damaged period is read and shown to the user before anything changes.
+    const fs::path& file = ledger.CurData.FileName;
+    const bool saved = ledger.FileHeader.PeriodSaved[p - 1] != 0;
+    std::unique_ptr<TPeriodBlock> stored;
+    bool damaged = false;
+    if (saved) {
+        stored = ReadPeriodBlock(file, p);
+        const std::string fault = PeriodFault(ledger.FileHeader, *stored, p);
+        damaged = !fault.empty();
+        if (damaged &&
+            !(openDamaged && openDamaged(DamagedPeriodMessage(file, p, ledger.sysOption, fault) +
+                                         std::string(kOpenDamagedQuestion))))
+            return RefusedField::Period;
+    }
+
     ledger.CurData.Period = p;
     if (p >= kFirstBonus) {
         ledger.FileHeader.BonusPayMonth[p - kFirstBonus] = StrToIntDef0(input.month);
         ledger.FileHeader.BonusPayDay[p - kFirstBonus] = StrToIntDef0(input.day);
     }
     marks.ShowSettingsOnOpen = false;
+    marks.OpenedDamaged = damaged;
 
-    const bool saved = ledger.FileHeader.PeriodSaved[p - 1] != 0;
     if (saved) {
-        LoadPeriod(ledger, ledger.CurData.FileName);
+        TakePeriod(ledger, *stored);
     } else {
         const CarryOverResult r = CarryOver(ledger);
         if (r.needsReference && !askReference(r.laterDataExist)) marks.ShowSettingsOnOpen = true;

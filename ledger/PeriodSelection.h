@@ -64,6 +64,9 @@ inline constexpr std::string_view kQuitSetup =
     "初期設定を中止し、プログラムを終了して宜しいですか？";
 inline constexpr std::string_view kYearInputError = "年の入力エラー";
 inline constexpr std::string_view kYearFileExists = "入力された年のデータは存在します。";
+// Follows the report of a damaged period (DamagedPeriodMessage).
+inline constexpr std::string_view kOpenDamagedQuestion =
+    "\n\nこのまま開きますか？\n保存しない限り、ファイルは書き換えられません。";
 
 // What the entry fields of a period show when it is clicked.
 struct PeriodFields {
@@ -88,8 +91,9 @@ struct PeriodInput {
 };
 
 // The field a refused OK puts the focus on; File: the open year file could not
-// be read, so another year must be chosen.
-enum class RefusedField { None, Days, Month, Day, File };
+// be read, so another year must be chosen; Period: the user declined to open a
+// damaged period.
+enum class RefusedField { None, Days, Month, Day, File, Period };
 
 // The selection's own state, kept for the run.
 class PeriodSelection {
@@ -126,10 +130,14 @@ public:
     // scheduled days and hours and the attendance defaults of a new salary month,
     // and updates the marks. A refusal is reported to messages and returns its
     // field with memory unchanged; a year file whose contents could not be read
-    // is refused with its error (RefusedField::File). File errors throw
+    // is refused with its error (RefusedField::File). A saved period holding
+    // values the file cannot hold (PeriodFault) is opened only when
+    // openDamaged(question) says yes, and then marked in marks.OpenedDamaged;
+    // else RefusedField::Period with memory unchanged. File errors throw
     // platform::IoError.
     RefusedField Confirm(Ledger& ledger, const PeriodInput& input, PeriodChoiceMarks& marks,
                          const std::function<bool(bool later)>& askReference,
+                         const std::function<bool(const std::string& question)>& openDamaged,
                          MessageSink& messages);
 
     // Clears a saved period (1..15) after the user agreed: its mark, a bonus's

@@ -52,4 +52,10 @@ IoError IoError::unlockable(int err) {
     return IoError(err, "ファイルをロックできません");
 }
 
+IoError namingFile(const IoError& e, const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    if (std::string(e.what()).find(name) != std::string::npos) return e;
+    return e.withFile(name);
+}
+
 }  // namespace platform

@@ -42,6 +42,11 @@ private:
     std::filesystem::path file_;
 };
 
+// The error naming its file by its name alone (IoError::withFile), unless its
+// text names that file already: a bare "past the end" leaves the user guessing
+// which file to look at.
+IoError namingFile(const IoError& e, const std::filesystem::path& file);
+
 class ConvertError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

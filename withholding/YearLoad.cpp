@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ledger/Ledger.h"
+#include "ledger/PeriodFault.h"
 #include "ledger/YearFileName.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -25,26 +26,27 @@ namespace {
 
 using Blocks = std::array<std::unique_ptr<TPeriodBlock>, ledger::kPeriods>;
 
-// Loading a year reads up to four files, so a failed read names its file on a
-// line of its own: the bare "past the end" or "not found" would leave the user
-// guessing which one to look at.
+// Loading a year reads up to four files, so a failed read names its file.
 template <class Read>
 auto naming(const fs::path& file, Read&& read) -> decltype(read()) {
     try {
         return read();
     } catch (const platform::IoError& e) {
-        const std::string name = file.filename().string();
-        const std::string text = e.what();
-        if (text.find(name) != std::string::npos) throw;
-        throw platform::IoError(e.code(), text + "\n" + name);
+        throw platform::namingFile(e, file);
     }
 }
 
-// All fifteen periods of a pay-data file, each read once.
-Blocks readYear(const fs::path& file, const ledger::SavedBlockReader& reader) {
+// All fifteen periods of a pay-data file, each read once. A damaged one stops
+// the reading (ledger::DamagedPeriod): its figures would go into the year's
+// totals and from there onto the withholding slips.
+Blocks readYear(const fs::path& file, const ledger::SavedBlockReader& reader,
+                const ledger::SysOption& option) {
+    const ledger::TPayrollFileHeader header = naming(file, [&] { return reader.header(file); });
     Blocks blocks;
-    for (int p = 1; p <= ledger::kPeriods; ++p)
+    for (int p = 1; p <= ledger::kPeriods; ++p) {
         blocks[p - 1] = naming(file, [&] { return reader.read(file, p); });
+        ledger::RequireSoundPeriod(file, header, *blocks[p - 1], p, option);
+    }
     return blocks;
 }
 
@@ -151,7 +153,8 @@ using Carried = std::array<bool, kRecords>;
 // to belong to anyone.
 bool carryOver(const TPeriodBlock& december, bool newLayout, const fs::path& lastFile,
                const fs::path& lastPayFile, const ledger::SavedBlockReader& reader,
-               WithholdingData& data, Carried& carried, std::string& notice) {
+               const ledger::SysOption& option, WithholdingData& data, Carried& carried,
+               std::string& notice) {
     WithholdingData last;
     naming(lastFile, [&] { ReadWithholdingFile(lastFile, last); });
     const bool lastNew = IsNewLayoutYear(lastFile);
@@ -166,7 +169,10 @@ bool carryOver(const TPeriodBlock& december, bool newLayout, const fs::path& las
             notice = NoLastPayDataNotice(lastPayFile);
             return false;
         }
+        const ledger::TPayrollFileHeader lastHeader =
+            naming(lastPayFile, [&] { return reader.header(lastPayFile); });
         lastDecember = naming(lastPayFile, [&] { return reader.read(lastPayFile, kDecember); });
+        ledger::RequireSoundPeriod(lastPayFile, lastHeader, *lastDecember, kDecember, option);
         for (int j = 1; j <= kRecords; ++j)
             lastKeys[std::size_t(j - 1)] = lastDecember->EmployeeTbl[j - 1].Key.bytes();
     }
@@ -298,6 +304,7 @@ YearLoaded LoadYearData(ledger::Ledger& ledger, WithholdingData& data,
 
     std::unique_ptr<TPeriodBlock> december =
         naming(payFile, [&] { return reader.read(payFile, kDecember); });
+    ledger::RequireSoundPeriod(payFile, header, *december, kDecember, ledger.sysOption);
 
     const fs::path path = WithholdingPath(ledger);
     const bool newLayout = IsNewLayoutYear(path);
@@ -311,7 +318,7 @@ YearLoaded LoadYearData(ledger::Ledger& ledger, WithholdingData& data,
         if (newLayout && HoldsEmployeeKeys(saved, *december)) {
             const KeyedAttachment attached = AttachByKey(saved, *december, loaded);
             if (attached.any()) {
-                const Blocks year = readYear(payFile, reader);
+                const Blocks year = readYear(payFile, reader, ledger.sysOption);
                 const auto totals = sumForDecember(year, *december);
                 for (int i : attached.created)
                     newRecord(loaded, newLayout, i, totals[std::size_t(i - 1)],
@@ -330,10 +337,10 @@ YearLoaded LoadYearData(ledger::Ledger& ledger, WithholdingData& data,
         Carried carried{};
         if (!fs::exists(lastFile, ec) ||
             !carryOver(*december, newLayout, lastFile,
-                       ledger.dataPath / ledger::YearFileName(last.era, last.year), reader, loaded,
-                       carried, result.notice))
+                       ledger.dataPath / ledger::YearFileName(last.era, last.year), reader,
+                       ledger.sysOption, loaded, carried, result.notice))
             loaded.clear();
-        const auto totals = sumForDecember(readYear(payFile, reader), *december);
+        const auto totals = sumForDecember(readYear(payFile, reader, ledger.sysOption), *december);
         for (int i = 1; i <= kRecords; ++i) {
             const ledger::TEmployeeRec& emp = december->EmployeeTbl[i - 1];
             if (carried[std::size_t(i - 1)])
@@ -352,7 +359,7 @@ YearLoaded LoadYearData(ledger::Ledger& ledger, WithholdingData& data,
 
 PayrollTotals SumFromPayroll(const ledger::Ledger& ledger, int slot,
                              const ledger::SavedBlockReader& reader) {
-    const Blocks blocks = readYear(ledger.CurData.FileName, reader);
+    const Blocks blocks = readYear(ledger.CurData.FileName, reader, ledger.sysOption);
     return sumForDecember(blocks, *ledger.block)[std::size_t(slot - 1)];
 }
 

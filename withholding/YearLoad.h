@@ -48,8 +48,10 @@ struct YearLoaded {
 // the period block) and the year's records into data, taking the withholding file
 // name from ledger.dataPath and ledger.CurData (Era, Year). Returns false, with
 // nothing read, when December has never been saved (the caller then reports
-// kDecemberMissing and closes). Any failure throws
-// platform::IoError and leaves ledger and data as they were. The main window is
+// kDecemberMissing and closes). Any failure throws platform::IoError, a period
+// of the pay data (or last year's December) holding values the file cannot hold
+// throws ledger::DamagedPeriod naming it; either leaves ledger and data as they
+// were. The main window is
 // filled by the caller.
 // A saved new-layout file keyed by this suite and unchanged by others
 // (HoldsEmployeeKeys) has each record attached to its employee's December slot

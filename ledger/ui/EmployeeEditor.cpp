@@ -557,10 +557,8 @@ void EmployeeEditor::putForm(const EmployeeForm& f) {
 void EmployeeEditor::sbBackNextDataClick(int tag) {
     if (tag != 0) {
         normaliseFocusedField();
-        bool stored = platform::ui::guarded(this, [&] {
-            EditRec = StoreEmployee(readForm(), EditRec, selectedGrade(),
-                                    UniqueEmployeeKey(ledger_, ledger_.clock));
-        });
+        bool stored = platform::ui::guarded(
+            this, [&] { EditRec = StoreEmployee(readForm(), EditRec, selectedGrade(), newKey()); });
         if (!stored) return;
         if (RecordsDiffer(EditRec, OrigRec)) {
             MessageBox::warning(this, QStringLiteral("データ内容に変更がある場合は出来ません。"));
@@ -584,16 +582,19 @@ void EmployeeEditor::bbOkClick() {
         return;
     }
     TEmployeeRec rec{};
-    bool stored = platform::ui::guarded(this, [&] {
-        rec = StoreEmployee(form, EditRec, selectedGrade(),
-                            UniqueEmployeeKey(ledger_, ledger_.clock));
-    });
+    bool stored = platform::ui::guarded(
+        this, [&] { rec = StoreEmployee(form, EditRec, selectedGrade(), newKey()); });
     if (!stored) return;
     EditRec = rec;
     const int slot = EditSlot < 0 ? FirstFreeSlot(ledger_) : EditSlot;
     ledger_.Employee(slot) = EditRec;
     StoredSlot = slot;
     accept();
+}
+
+std::string EmployeeEditor::newKey() const {
+    // Only a record without a Key takes one; finding a free one reads the year.
+    return EditRec.Key.len == 0 ? UniqueEmployeeKey(ledger_, ledger_.clock) : std::string();
 }
 
 void EmployeeEditor::normaliseFocusedField() {

@@ -108,6 +108,8 @@ private:
     int& selectedGrade();
     void focusField(const EmployeeCheck& check);
     void normaliseFocusedField();
+    // The Key a record without one takes at OK (UniqueEmployeeKey), else empty.
+    std::string newKey() const;
     void focusLast();
     void focusChanged(QWidget* now);
     void showNotice(const QString& text);

@@ -244,6 +244,13 @@ void MainWindow::OpenPeriod() {
     imSyainEdit_Click(false);
     StrGrid->selectCell(1, ledger_.grid.rowCount() - 1);
     StrGrid->setFocus();
+    // A damaged period the user chose to open is recalculated now, as every
+    // command would, and taken as it then stands: only what the user changes
+    // from here on counts as a change to save.
+    if (chooser_->openedDamaged()) {
+        recalc();
+        ledger::TakeChangeBaseline(ledger_);
+    }
     if (chooser_->showSettingsOnOpen()) sbConfigClick();
     QTimer::singleShot(kTimer2Ms, this, &MainWindow::Timer2Timer);
 }

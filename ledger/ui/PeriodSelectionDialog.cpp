@@ -326,7 +326,13 @@ void PeriodSelectionDialog::bbOkClick() {
                               edSikyuM->text().toStdString(), edSikyuD->text().toStdString()};
     ledger::RefusedField refused = ledger::RefusedField::None;
     const bool ran = platform::ui::guarded(this, [&] {
-        refused = selection_.Confirm(ledger_, input, marks, showReference, prompter_);
+        refused = selection_.Confirm(
+            ledger_, input, marks, showReference,
+            [this](const std::string& question) {
+                return platform::ui::MessageBox::confirm(this, QString::fromStdString(question),
+                                                         platform::ui::Icon::Warning);
+            },
+            prompter_);
     });
     if (!ran) return;
     switch (refused) {
@@ -344,6 +350,9 @@ void PeriodSelectionDialog::bbOkClick() {
             return;
         case ledger::RefusedField::File:
             cbTaisyoNen->setFocus();
+            return;
+        case ledger::RefusedField::Period:
+            ListBox->setFocus();
             return;
     }
 }

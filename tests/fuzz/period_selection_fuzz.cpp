@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)selection.ProposedHours(l, "21");
         const ledger::PeriodInput input{period, "20", "160.0", "12", "10"};
         (void)selection.Confirm(
-            l, input, marks, [](bool) { return false; }, messages);
+            l, input, marks, [](bool) { return false; }, [](const std::string&) { return true; },
+            messages);
     } catch (const std::exception&) {
         // a damaged file is reported as a file error
     }

@@ -139,12 +139,13 @@ TEST_F(ChangeCheckTest, UnreadableStoredCopyIsReportedAndCountsAsChanged) {
     std::filesystem::remove(ledger.CurData.FileName);
     EXPECT_EQ(check(SaveAnswer::No), SaveAnswer::No);
     EXPECT_TRUE(modified);
-    EXPECT_EQ(errors, std::vector<std::string>{"ファイルが見つかりません"});
+    EXPECT_EQ(errors, std::vector<std::string>{"ファイルが見つかりません\n令和8年給与･賞与.dat"});
     EXPECT_EQ(questions.size(), 1u);
 
     writeBytes(ledger.CurData.FileName, std::vector<unsigned char>(PeriodOffset(3) + 10, 0));
     EXPECT_EQ(check(SaveAnswer::Cancel), SaveAnswer::Cancel);
-    EXPECT_EQ(errors, std::vector<std::string>{"ファイルの末尾以降を読み込みました"});
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"ファイルの末尾以降を読み込みました\n令和8年給与･賞与.dat"});
 }
 
 // The calculations read stored periods through the same interface; a fake stands

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "ledger/Common.h"
+#include "ledger/PayrollYearFile.h"
 #include "platform/Errors.h"
 #include "platform/Sjis.h"
 #include "support/TempDir.h"
@@ -271,6 +274,48 @@ TEST_F(EmployeeEditTest, KeyTakenInTheSameSecondMovesOnASecond) {
     EXPECT_TRUE(IsEmployeeKey("240229_000000"));
     for (const char* other : {"240229_00000", "240229-000000", "241329_000000", "240229_240000"})
         EXPECT_FALSE(IsEmployeeKey(other)) << other;
+}
+
+// The clock stands still (or was set back): a Key held by anyone a reader could
+// take the new employee for is passed by, wherever it is held.
+TEST_F(EmployeeEditTest, KeyHeldInTheYearOrLastDecemberIsPassedBy) {
+    struct Row {
+        const char* where;
+        std::vector<std::pair<int, const char*>> thisYear;  // saved period, Key
+        const char* lastDecember;
+        const char* inMemory;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"nowhere", {}, nullptr, nullptr, "261120_090000"},
+        {"December as saved", {{12, "261120_090000"}}, nullptr, nullptr, "261120_090001"},
+        {"a bonus as saved", {{15, "261120_090000"}}, nullptr, nullptr, "261120_090001"},
+        {"last year's December", {}, "261120_090000", nullptr, "261120_090001"},
+        {"memory, then December",
+         {{12, "261120_090001"}},
+         nullptr,
+         "261120_090000",
+         "261120_090002"},
+    };
+    const FixedClock stopped({2026, 11, 20, 9, 0, 0});
+    for (const Row& row : rows) {
+        TempDir dir;
+        const auto save = [&](const std::string& name, int period, const char* key) {
+            Ledger l(stopped);
+            l.CurData = {dir / name, "令和", 8, period};
+            CreateDataFile(l, l.CurData.FileName);
+            LoadFileHeader(l, l.CurData.FileName);
+            l.Employee(1).Key.set(key);
+            SavePeriod(l, l.CurData.FileName);
+        };
+        for (const auto& [period, key] : row.thisYear) save("令和8年給与･賞与.dat", period, key);
+        if (row.lastDecember) save("令和7年給与･賞与.dat", 12, row.lastDecember);
+        Ledger open(stopped);  // November open, as the editor sees it
+        open.dataPath = dir.path();
+        open.CurData = {dir / "令和8年給与･賞与.dat", "令和", 8, 11};
+        if (row.inMemory) open.Employee(1).Key.set(row.inMemory);
+        EXPECT_EQ(UniqueEmployeeKey(open, stopped), row.expected) << row.where;
+    }
 }
 
 TEST_F(EmployeeEditTest, NavigationButtons) {

@@ -145,17 +145,18 @@ TEST_F(YearFileTest, ShortFileIsReportedAndMemoryKept) {
     ledger.BasicInfo().CorpName.set("元の会社");
     ledger.Payment(80).Amounts[kPayTotal] = 123;
 
+    // Each names its file: the user may keep several years and their copies.
     EXPECT_EQ(expectIoError([&] { LoadPeriod(ledger, file()); }),
-              "ファイルの末尾以降を読み込みました");
+              "ファイルの末尾以降を読み込みました\n令和8年給与･賞与.dat");
     EXPECT_EQ(ledger.BasicInfo().CorpName.str(), "元の会社");
     EXPECT_EQ(ledger.Payment(80).Amounts[kPayTotal], 123);
     EXPECT_EQ(ledger.Employee(1).Key.len, 0);
 
     writeBytes(file(), Bytes(100, 0));
     EXPECT_EQ(expectIoError([&] { LoadFileHeader(ledger, file()); }),
-              "ファイルの末尾以降を読み込みました");
+              "ファイルの末尾以降を読み込みました\n令和8年給与･賞与.dat");
     EXPECT_EQ(expectIoError([&] { LoadPeriod(ledger, dir / "none.dat"); }),
-              "ファイルが見つかりません");
+              "ファイルが見つかりません\nnone.dat");
     EXPECT_EQ(ledger.BasicInfo().CorpName.str(), "元の会社");
 }
 
@@ -298,7 +299,7 @@ TEST_F(YearFileTest, LinksAreFollowedAndWhatIsNoFileIsRefused) {
     EXPECT_EQ(expectIoError([&] { CreateDataFile(ledger, file()); }),
               "通常のファイルではありません");
     EXPECT_EQ(expectIoError([&] { LoadFileHeader(ledger, file()); }),
-              "通常のファイルではありません");
+              "通常のファイルではありません\n令和8年給与･賞与.dat");
     EXPECT_EQ(expectIoError([&] { SavePeriod(ledger, file()); }), "通常のファイルではありません");
     EXPECT_TRUE(std::filesystem::is_fifo(file()));
 }

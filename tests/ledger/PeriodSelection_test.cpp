@@ -36,14 +36,14 @@ struct YearImage {
     TPeriodBlock& block(int p) { return *blocks[std::size_t(p - 1)]; }
 
     // Marks the period saved with a company record and two employees: slot 1
-    // monthly-paid, slot 3 daily-paid, both with a memo and figures.
+    // monthly-paid, slot 2 daily-paid, both with a memo and figures.
     void saveWith(int p, const std::string& corp) {
         header.PeriodSaved[p - 1] = 1;
         TPeriodBlock& b = block(p);
         b.BasicInfo.CorpName.set(corp);
         b.BasicInfo.WorkDays = 20;
         b.BasicInfo.WorkHours = 160;
-        for (int s : {1, 3}) {
+        for (int s : {1, 2}) {
             TEmployeeRec& e = b.EmployeeTbl[s - 1];
             e.Key.set("260101_00000" + std::to_string(s));
             e.PayForm = s == 1 ? 1 : 2;
@@ -97,7 +97,7 @@ protected:
                 referenceAsked.push_back(later);
                 return refer;
             },
-            log);
+            {}, log);
     }
 
     TempDir dir;
@@ -289,7 +289,7 @@ TEST_F(PeriodSelectionTest, NewPeriodsComeFromTheirSource) {
         last.write(dir / kR7);
 
         ledger.clearPeriod();
-        ledger.Attendance(2).Values[0] = 9;  // stale figures of a slot not carried
+        ledger.Attendance(3).Values[0] = 9;  // stale figures of a slot not carried
         referenceAsked.clear();
         load();
         ASSERT_EQ(ok(c.period, "20", "160"), RefusedField::None) << c.period;
@@ -297,13 +297,13 @@ TEST_F(PeriodSelectionTest, NewPeriodsComeFromTheirSource) {
         EXPECT_EQ(referenceAsked.size(), c.expectedSource ? 0u : 1u) << c.period;
         if (!c.expectedSource) continue;
         // Employees keep their slots; memos and figures start empty.
-        EXPECT_FALSE(ledger.Employee(3).Key.empty());
-        EXPECT_TRUE(ledger.Employee(2).Key.empty());
+        EXPECT_FALSE(ledger.Employee(2).Key.empty());
+        EXPECT_TRUE(ledger.Employee(3).Key.empty());
         for (int s = 1; s <= kSlots; ++s) EXPECT_EQ(ledger.Employee(s).Memo.len, 0);
         EXPECT_EQ(ledger.Attendance(1).Values[kAttOvertime], 0);
-        EXPECT_EQ(ledger.Attendance(2).Values[0], 0);
+        EXPECT_EQ(ledger.Attendance(3).Values[0], 0);
         EXPECT_EQ(ledger.Payment(1).Amounts[kPayBase], 0);
-        EXPECT_EQ(ledger.Deduction(3).Amounts[kDedIncomeTax], 0);
+        EXPECT_EQ(ledger.Deduction(2).Amounts[kDedIncomeTax], 0);
     }
 }
 
@@ -344,7 +344,7 @@ TEST_F(PeriodSelectionTest, NewSalaryMonthGivesMonthlyPaidEmployeesTheScheduledF
     ASSERT_EQ(ok(4, "21", "168:30"), RefusedField::None);
     EXPECT_EQ(ledger.Attendance(1).Values[kAttDaysWorked], 21);
     EXPECT_EQ(ledger.Attendance(1).Values[kAttHoursWorked], 168.5);
-    for (int s : {3, 5, 7}) {
+    for (int s : {2, 5, 7}) {
         EXPECT_EQ(ledger.Attendance(s).Values[kAttDaysWorked], 0) << s;
         EXPECT_EQ(ledger.Attendance(s).Values[kAttHoursWorked], 0) << s;
     }

@@ -53,6 +53,7 @@ void writeYear(const fs::path& file, std::initializer_list<int> saved, int bonus
         block->BasicInfo.WorkHours = 160;
         block->EmployeeTbl[0].Key.set("k");
         block->EmployeeTbl[0].PayForm = 1;
+        block->EmployeeTbl[0].Status = 1;
         std::memcpy(bytes.data() + PeriodOffset(p - 1), block.get(), sizeof(TPeriodBlock));
     }
     std::memcpy(bytes.data(), &h, sizeof h);
@@ -363,7 +364,9 @@ TEST_F(PeriodSelectionDialogTest, ACutShortYearFileLeavesTheDialogUsable) {
     EXPECT_TRUE(box.boxes.isEmpty());  // nothing before the dialog stands
     QApplication::processEvents();
     // Settings exist (DefJikanD): the error only, no start hint.
-    EXPECT_EQ(box.boxes, QStringList{"ファイルの末尾以降を読み込みました"});
+    const QString pastEnd =
+        QStringLiteral("ファイルの末尾以降を読み込みました\n令和8年給与･賞与.dat");
+    EXPECT_EQ(box.boxes, QStringList{pastEnd});
     for (QWidget* w : std::initializer_list<QWidget*>{
              dialog->cbTaisyoNen, dialog->ListBox, dialog->edNissu, dialog->bbOk, dialog->bbCancel})
         EXPECT_TRUE(w->isVisible() && w->width() > 20) << w->metaObject()->className();
@@ -379,7 +382,7 @@ TEST_F(PeriodSelectionDialogTest, ACutShortYearFileLeavesTheDialogUsable) {
     dialog->edJikan->setText("160");
     dialog->bbOkClick();                   // the damaged year is not opened
     dialog->ListBoxKeyUp(Qt::Key_Delete);  // nor cleared: no question
-    EXPECT_EQ(box.boxes, QStringList(2, "ファイルの末尾以降を読み込みました"));
+    EXPECT_EQ(box.boxes, QStringList(2, pastEnd));
     EXPECT_EQ(dialog->focusWidget(), dialog->cbTaisyoNen);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     box.answer = Answer::No;

@@ -36,7 +36,12 @@ struct PayYear {
     ledger::TEmployeeRec& emp(int period, int slot) {
         return blocks[period - 1]->EmployeeTbl[slot - 1];
     }
-    void employee(int period, int slot, const char* key) { emp(period, slot).Key.set(key); }
+    // A monthly-paid employee in work, as the editor stores one.
+    void employee(int period, int slot, const char* key) {
+        ledger::TEmployeeRec& e = emp(period, slot);
+        e.Key.set(key);
+        e.PayForm = e.Status = 1;
+    }
     // Pay, social insurance and income tax of a slot in a period.
     void paid(int period, int slot, std::int32_t pay, std::int32_t social, std::int32_t tax) {
         auto& b = *blocks[period - 1];
@@ -44,10 +49,23 @@ struct PayYear {
         b.DeductionTbl[slot - 1].Amounts[ledger::kDedSocialInsTotal] = social;
         b.DeductionTbl[slot - 1].Amounts[ledger::kDedIncomeTax] = tax;
     }
+    // Used slots run without gaps in a file the payroll program wrote: an
+    // employee placed further down has the slots before it held by others, who
+    // match no one.
     void write(const std::filesystem::path& file) const {
         std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
-        for (const auto& b : blocks)
-            bytes.append(reinterpret_cast<const char*>(b.get()), sizeof(TPeriodBlock));
+        for (const auto& b : blocks) {
+            TPeriodBlock filled = *b;
+            int last = ledger::kSlots;
+            while (last > 0 && filled.EmployeeTbl[last - 1].Key.empty()) --last;
+            for (int s = 1; s < last; ++s) {
+                ledger::TEmployeeRec& e = filled.EmployeeTbl[s - 1];
+                if (!e.Key.empty()) continue;
+                e.Key.set("GAP" + std::to_string(s));
+                e.PayForm = e.Status = 1;
+            }
+            bytes.append(reinterpret_cast<const char*>(&filled), sizeof filled);
+        }
         testing_support::writeText(file, bytes);
     }
 

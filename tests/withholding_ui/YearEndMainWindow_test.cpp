@@ -101,13 +101,13 @@ TEST(YearEndMain, StartFillsTheListAndChecksTheComputedEmployees) {
     BoxRecorder boxes;
     LoadedMain m({{1, "山田太郎", "総務部", 2, 1},
                   {2, "佐藤花子", "営業部", 4, 3},
-                  {4, "Suzuki", "経理部", 1, 1}});
+                  {3, "Suzuki", "経理部", 1, 1}});
     m.main->FormActivate();
     EXPECT_FALSE(m.main->starting());
     EXPECT_EQ(m.main->statusText(), QStringLiteral("株式会社テスト 令和7年分"));
     ASSERT_EQ(m.lines().size(), 3);
     EXPECT_TRUE(m.lines()[0].startsWith(QStringLiteral(" 01  山田太郎")));
-    EXPECT_TRUE(m.lines()[2].endsWith(QStringLiteral("未処理      004")));
+    EXPECT_TRUE(m.lines()[2].endsWith(QStringLiteral("未処理      003")));
     // The retired employee is drawn in silver, odd lines in light blue.
     EXPECT_EQ(m.main->ListBox->item(1)->foreground().color(), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(m.main->ListBox->item(1)->background().color(), QColor(0xDD, 0xED, 0xFF));
