@@ -171,14 +171,10 @@ bool CalcBonus(Ledger& ledger, int slot, const SavedBlockReader& reader,
                                                RateThousandths(info.EmpInsRate))
                               : 0;
     });
-    // The care premium is the combined premium less the health premium as it now
-    // stands (typed or computed), so the two always add up to the rounded
-    // combined amount.
     premium(kDedCare, [&] {
-        if (!emp.CareInsured) return std::int32_t(0);
-        const std::int32_t combined = PremiumOver50(
-            healthBase, RateThousandths(info.HealthInsRate) + RateThousandths(info.CareInsRate));
-        return checkedAmount(std::int64_t(combined) - d[kDedHealth]);
+        return emp.CareInsured ? CarePremiumOver50(healthBase, RateThousandths(info.HealthInsRate),
+                                                   RateThousandths(info.CareInsRate), d[kDedHealth])
+                               : 0;
     });
 
     auto countFreeDeduction = [&](int index, int flag) {

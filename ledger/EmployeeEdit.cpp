@@ -393,7 +393,8 @@ GradePremiums PremiumsFromGrade(const GradeTable& table, const TBasicInfo& rates
     const int g = std::clamp(grade, 1, int(table.Count));
     const std::int64_t s = table.Grade(g).Standard;
     p.health = PremiumOver50(s, RateThousandths(rates.HealthInsRate));
-    p.care = PremiumOver50(s, RateThousandths(rates.CareInsRate));
+    p.care = CarePremiumOver50(s, RateThousandths(rates.HealthInsRate),
+                               RateThousandths(rates.CareInsRate), p.health);
     int pg = g;
     if (pg < table.PensionLowest) pg = table.PensionLowest;
     if (pg > table.PensionHighest) pg = table.PensionHighest;

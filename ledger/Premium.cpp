@@ -47,4 +47,14 @@ std::int32_t PremiumOver500(std::int64_t base, std::int64_t rateThousandths) {
     return premium(base, rateThousandths, 50100);
 }
 
+std::int32_t CarePremiumOver50(std::int64_t base, std::int64_t healthThousandths,
+                               std::int64_t careThousandths, std::int32_t healthPremium) {
+    const std::int64_t care =
+        std::int64_t(PremiumOver50(base, healthThousandths + careThousandths)) - healthPremium;
+    if (care < std::numeric_limits<std::int32_t>::min() ||
+        care > std::numeric_limits<std::int32_t>::max())
+        outOfRange();
+    return std::int32_t(care);
+}
+
 }  // namespace ledger

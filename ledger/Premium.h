@@ -21,4 +21,12 @@ std::int64_t RateThousandths(double percent);
 std::int32_t PremiumOver50(std::int64_t base, std::int64_t rateThousandths);
 std::int32_t PremiumOver500(std::int64_t base, std::int64_t rateThousandths);
 
+// The care premium of a base that also bears the health premium: the premium at
+// the health and care rates together, rounded by PremiumOver50, less the health
+// premium as it stands (computed or typed), so that the two add up to the
+// combined figure of the official table. Throws platform::ConvertError when the
+// result is beyond int32.
+std::int32_t CarePremiumOver50(std::int64_t base, std::int64_t healthThousandths,
+                               std::int64_t careThousandths, std::int32_t healthPremium);
+
 }  // namespace ledger

@@ -8,6 +8,7 @@
 #include "ledger/Ledger.h"
 #include "ledger/NumberText.h"
 #include "platform/Errors.h"
+#include "withholding/YearEndTax.h"
 
 namespace withholding {
 
@@ -302,6 +303,22 @@ int ManualFieldIndex(std::string_view control) {
     for (int i = 0; i < 7; ++i)
         if (names[i] == control) return i + 1;
     return 0;
+}
+
+std::optional<std::string> AmountLimitRefusal(std::string_view control, std::string_view text) {
+    struct Cap {
+        std::string_view control, label;
+        std::int32_t max;
+    };
+    static constexpr Cap caps[] = {{"edSeihoGaku", "生命保険料の控除額", kLifeInsuranceMax},
+                                   {"edJisinGaku", "地震保険料の控除額", kEarthquakeInsuranceMax}};
+    for (const Cap& c : caps) {
+        std::int32_t v = 0;
+        if (c.control != control || !parseInt(text, v, false) || v <= c.max) continue;
+        return std::string(c.label) + "は" + FmtAmount(0, c.max) + "円までです。\r" +
+               FmtAmount(0, c.max) + "円以下の金額を入力して下さい。";
+    }
+    return std::nullopt;
 }
 
 std::string CountText(int n) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,11 @@ const std::vector<RecordField<TWithholdingRecOld>>& OldLayoutFields();
 
 // The index (1..7) of the record's manual flag of an auto field, 0 for any other.
 int ManualFieldIndex(std::string_view control);
+
+// The message refusing an amount typed into a field the law caps (生命保険料の
+// 控除額 above 120,000, 地震保険料の控除額 above 50,000); nothing when it is within
+// its cap, not a capped field, or not a number.
+std::optional<std::string> AmountLimitRefusal(std::string_view control, std::string_view text);
 
 // Empty when n <= 0, else the decimal digits.
 std::string CountText(int n);

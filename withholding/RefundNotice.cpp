@@ -5,19 +5,25 @@
 #include "ledger/Ledger.h"
 #include "ledger/NumberText.h"
 #include "withholding/SlipCanvas.h"
+#include "withholding/SlipFigures.h"
 #include "withholding/WithholdingFile.h"
 
 namespace withholding {
 
 void DrawRefundNotice(reports::PrnCanvas& canvas, const SlipSources& src, int slot) {
     if (slot < 1 || slot > kRecords) return;
+    // A payee who is not adjusted has the tax withheld as the year's tax: no
+    // refund and no shortfall.
     std::int64_t paid, withheld, annual;
+    const YearEndContext context = PayeeContext(src.ledger, slot);
     if (src.NewLayout) {
         const TWithholdingRec& r = src.data.Record(slot);
-        paid = r.PaidAmount, withheld = r.TaxWithheld, annual = r.AnnualTax;
+        paid = r.PaidAmount, withheld = r.TaxWithheld;
+        annual = SlipFiguresOf(r, context).annualTax;
     } else {
         const TWithholdingRecOld& r = src.data.OldRecord(slot);
-        paid = r.PaidAmount, withheld = r.TaxWithheld, annual = r.AnnualTax;
+        paid = r.PaidAmount, withheld = r.TaxWithheld;
+        annual = SlipFiguresOf(r, context).annualTax;
     }
     const auto& cur = src.ledger.CurData;
     SlipCanvas p(canvas);

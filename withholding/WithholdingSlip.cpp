@@ -8,6 +8,7 @@
 #include "ledger/NumberText.h"
 #include "withholding/RecordEdit.h"
 #include "withholding/SlipCanvas.h"
+#include "withholding/SlipFigures.h"
 #include "withholding/WithholdingFile.h"
 
 namespace withholding {
@@ -127,7 +128,11 @@ void vLine(SlipCanvas& p, float x, float y1, float y2) {
 }
 
 // The rules and labels of the frame; the values follow separately.
-void drawFrame(SlipCanvas& p, int type) {
+bool heisei(const ledger::Ledger& lg) {
+    return lg.CurData.Era == "平成";
+}
+
+void drawFrame(SlipCanvas& p, int type, bool heiseiYear) {
     // Recipient band.
     p.SetFontPoints(5);
     labels(p, {{"支  払", 22.5f, 28}, {"を受け", 22.5f, 32}, {"る  者", 22.5f, 36}});
@@ -183,9 +188,12 @@ void drawFrame(SlipCanvas& p, int type) {
         labels(p, {{"控　除　対　象", 22.5f, 54.8f}, {"配　偶　者", 22.5f, 57.7f}});
     else
         labels(p, {{"控 除 対 象 配 偶 者", 22.5f, 54.8f}, {"の 有 無 等", 22.5f, 57.7f}});
-    labels(p, {{"配 偶 者 特 別", 45, 54.8f},
-               {"控  除  の  額", 45, 57.7f},
-               {"老人", 36, 58},
+    // Since 平成30年分 the box holds either spouse deduction.
+    if (heiseiYear)
+        labels(p, {{"配 偶 者 特 別", 45, 54.8f}, {"控  除  の  額", 45, 57.7f}});
+    else
+        labels(p, {{"配偶者（特別）", 45, 54.8f}, {"控 除 の 額", 45, 57.7f}});
+    labels(p, {{"老人", 36, 58},
                {"控 除 対 象 扶 養 親 族 の 数", 71, 53.8f},
                {"   ( 配 偶 者 を 除 く。)", 71, 55.7f},
                {"障 害 者 の 数", 118, 53.8f},
@@ -441,19 +449,25 @@ void drawValues(SlipCanvas& p, const SlipSources& src, const TWithholdingRec& r,
     p.DrawText(text(r.RecipientNo), 104, 22.8f);
     if (type != 1) DrawDigitBoxes(p, 1, lg.Employee(slot).MyNumber, 105, 26.5f);
 
-    // Amounts, always printed.
+    // Amounts: the two deduction boxes stay blank for a payee not adjusted.
+    const SlipFigures f = SlipFiguresOf(r, PayeeContext(lg, slot));
     p.SetFontPoints(8);
     p.DrawText(src.Syubetu, 25, 49);
     DrawAmountGroups(p, 1, r.PaidAmount, 45.5f, 49);
-    DrawAmountGroups(p, 1, r.IncomeAfterDeduction, 70.5f, 49);
-    DrawAmountGroups(p, 1, r.IncomeDeductionTotal, 94.5f, 49);
-    DrawAmountGroups(p, 1, r.AnnualTax, 118, 49);
+    if (f.incomeAfterDeduction) DrawAmountGroups(p, 1, *f.incomeAfterDeduction, 70.5f, 49);
+    if (f.deductionTotal) DrawAmountGroups(p, 1, *f.deductionTotal, 94.5f, 49);
+    DrawAmountGroups(p, 1, f.annualTax, 118, 49);
 
     // Spouse and counts.
-    if (r.SpouseDeductible) p.DrawText("○", 23.5f, 65);
+    if (f.spouseMark) p.DrawText("○", 23.5f, 65);
     if (r.SpouseDeductibleSub) p.DrawText("○", 29.5f, 65);
-    if (r.SpouseElderly) p.DrawText("○", 36.5f, 65);
-    DrawAmountGroups(p, 2, r.SpouseSpecialAmount, 41, 65);
+    if (f.elderlySpouseMark) p.DrawText("○", 36.5f, 65);
+    // 平成 years print the special deduction's box as they always did; since then
+    // the box carries whichever spouse deduction was given, and nothing for none.
+    if (heisei(lg))
+        DrawAmountGroups(p, 2, r.SpouseSpecialAmount, 41, 65);
+    else if (f.spouseAmount > 0)
+        DrawAmountGroups(p, 2, f.spouseAmount, 41, 65);
     const float depX[] = {65, 70.5f, 76, 83, 89, 96, 102.5f};
     for (int i = 0; i < 7; ++i) p.DrawText(CountText(r.DependantCounts[i]), depX[i], 65);
     p.DrawText(CountText(r.Under16Count), 108.5f, 65);
@@ -467,7 +481,7 @@ void drawValues(SlipCanvas& p, const SlipSources& src, const TWithholdingRec& r,
         DrawAmountGroups(p, 3, std::int64_t(r.SocialInsurance) + r.SmallBizPremium, 21, 76);
     if (r.LifeInsurance > 0) DrawAmountGroups(p, 3, r.LifeInsurance, 51.5f, 76);
     if (r.EarthquakeInsurance > 0) DrawAmountGroups(p, 3, r.EarthquakeInsurance, 83, 76);
-    if (r.HousingLoanCredit > 0) DrawAmountGroups(p, 3, r.HousingLoanCredit, 113, 76);
+    if (f.housingLoanDeducted > 0) DrawAmountGroups(p, 3, f.housingLoanDeducted, 113, 76);
 
     // Remarks.
     for (int i = 0; i < 5; ++i) p.DrawText(text(r.Remarks[i]), 22, 82 + 2.7f * i);
@@ -485,7 +499,7 @@ void drawValues(SlipCanvas& p, const SlipSources& src, const TWithholdingRec& r,
 
     // Housing loan.
     if (r.HousingLoanCount > 0) p.DrawText(fmt("%2d", r.HousingLoanCount), 45, 104);
-    amount(r.HousingLoanPossible, 39.5f, 109);
+    amount(f.housingLoanPossible, 39.5f, 109);
     for (int k = 0; k < 2; ++k) {
         const float y = 104 + 5.0f * k;
         const TEraDate& d = r.ResidenceStart[k];
@@ -528,13 +542,13 @@ void drawValues(SlipCanvas& p, const SlipSources& src, const TWithholdingRec& r,
         int index;
         float x;
     };
-    for (const Flag& f :
+    for (const Flag& mark :
          {Flag{kPersonMinor, 23}, Flag{kPersonForeigner, 28}, Flag{kPersonDeathRetirement, 33.2f},
           Flag{kPersonDisasterVictim, 38.4f}, Flag{kPersonOtsu, 43.6f},
           Flag{kPersonDisabledSpecial, 48.8f}, Flag{kPersonDisabledOther, 54},
           Flag{kPersonWidowGeneral, 59.2f}, Flag{kPersonWidowSpecial, 64.4f},
           Flag{kPersonWidower, 69.6f}, Flag{kPersonWorkingStudent, 74.8f}})
-        if (r.PersonFlags[f.index]) p.DrawText("○", f.x, 175.5f);
+        if (f.personMarks[std::size_t(mark.index)]) p.DrawText("○", mark.x, 175.5f);
     if (r.Joined) p.DrawText("○", 80.4f, 175.5f);
     if (r.Resigned) p.DrawText("○", 85.8f, 175.5f);
     if (r.Joined || r.Resigned) {
@@ -604,7 +618,7 @@ void DrawWithholdingSlip(reports::PrnCanvas& canvas, const SlipSources& src, int
                    {"※整 理 番 号", 100, 18},
                    {"※", 122, 18}});
     }
-    drawFrame(p, type);
+    drawFrame(p, type, heisei(src.ledger));
     p.SetFontPoints(5);
     static const char* kCopyLabels[] = {"（受給者交付用）", "（税務署提出用）",
                                         "（市区町村提出用）"};

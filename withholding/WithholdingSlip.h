@@ -21,7 +21,7 @@ struct Ledger;
 // CurData.Era and Year), the withholding file (its header's company address and
 // telephone, the records as stored), the setting Syubetu, and the canvas
 // prepared for the target (metrics, surface, PrAdjust). Figures are printed as
-// they are stored; nothing is computed here.
+// SlipFiguresOf reads the stored record by the law of the year.
 namespace withholding {
 
 struct WithholdingData;

@@ -7,6 +7,7 @@
 #include "ledger/NumberText.h"
 #include "withholding/RecordEdit.h"
 #include "withholding/SlipCanvas.h"
+#include "withholding/SlipFigures.h"
 #include "withholding/WithholdingFile.h"
 
 namespace withholding {
@@ -265,21 +266,24 @@ void drawValues(SlipCanvas& p, const SlipSources& src, const TWithholdingRecOld&
     p.SetFontPoints(10);
     p.DrawText(src.ledger.Employee(slot).Name.str(), 107, 27.2f);
 
-    // Amounts, always printed.
+    // Amounts: the two deduction boxes stay blank for a payee not adjusted.
+    const SlipFigures f = SlipFiguresOf(r, PayeeContext(src.ledger, slot));
     p.SetFontPoints(8);
     p.DrawText(src.Syubetu, 36, 38);
     p.SetFontPoints(10);
     p.DrawText(ledger::FmtAmount(11, r.PaidAmount), 58, 38.5f);
-    p.DrawText(ledger::FmtAmount(11, r.IncomeAfterDeduction), 83, 38.5f);
-    p.DrawText(ledger::FmtAmount(11, r.IncomeDeductionTotal), 107.5f, 38.5f);
-    p.DrawText(ledger::FmtAmount(11, r.AnnualTax), 132, 38.5f);
+    if (f.incomeAfterDeduction)
+        p.DrawText(ledger::FmtAmount(11, double(*f.incomeAfterDeduction)), 83, 38.5f);
+    if (f.deductionTotal)
+        p.DrawText(ledger::FmtAmount(11, double(*f.deductionTotal)), 107.5f, 38.5f);
+    p.DrawText(ledger::FmtAmount(11, double(f.annualTax)), 132, 38.5f);
 
     // Spouse, counts and deductions.
     p.SetFontPoints(6);
     const float kindX[kSpouseKindCount] = {34.2f, 36.6f, 38.6f, 40.8f};
     for (int i = 0; i < kSpouseKindCount; ++i)
-        if (r.SpouseKind[i]) p.DrawText("○", kindX[i], 55);
-    if (r.SpouseElderly) p.DrawText("○", 43.3f, 55);
+        if (i == kSpouseYes ? f.spouseMark : r.SpouseKind[i] != 0) p.DrawText("○", kindX[i], 55);
+    if (f.elderlySpouseMark) p.DrawText("○", 43.3f, 55);
     p.SetFontPoints(8);
     if (r.SpouseIncome > 0) p.DrawText(ledger::FmtAmount(7, r.SpouseSpecialAmount), 47, 54);
     const float depX[] = {61, 65, 69, 73, 77, 81, 85.2f};
@@ -290,7 +294,8 @@ void drawValues(SlipCanvas& p, const SlipSources& src, const TWithholdingRecOld&
     if (r.LifeInsurance > 0) p.DrawText(ledger::FmtAmount(7, r.LifeInsurance), 117, 54);
     if (r.EarthquakeInsurance > 0)
         p.DrawText(ledger::FmtAmount(7, r.EarthquakeInsurance), 128.5f, 54);
-    if (r.HousingLoanCredit > 0) p.DrawText(ledger::FmtAmount(9, r.HousingLoanCredit), 140, 54);
+    if (f.housingLoanDeducted > 0)
+        p.DrawText(ledger::FmtAmount(9, double(f.housingLoanDeducted)), 140, 54);
 
     // 摘要 and premiums.
     p.SetFontPoints(5);
@@ -313,13 +318,14 @@ void drawValues(SlipCanvas& p, const SlipSources& src, const TWithholdingRecOld&
         int index;
         float x;
     };
-    for (const Flag& f : {Flag{kPersonMinor, 40}, Flag{kPersonForeigner, 44.75f},
-                          Flag{kPersonDeathRetirement, 49.5f}, Flag{kPersonDisasterVictim, 54.25f},
-                          Flag{kPersonOtsu, 59}, Flag{kPersonDisabledSpecial, 63.75f},
-                          Flag{kPersonDisabledOther, 68.5f}, Flag{kPersonWidowGeneral, 73.25f},
-                          Flag{kPersonWidowSpecial, 78}, Flag{kPersonWidower, 82.75f},
-                          Flag{kPersonWorkingStudent, 87.5f}})
-        if (r.PersonFlags[f.index]) p.DrawText("○", f.x, 80);
+    for (const Flag& mark :
+         {Flag{kPersonMinor, 40}, Flag{kPersonForeigner, 44.75f},
+          Flag{kPersonDeathRetirement, 49.5f}, Flag{kPersonDisasterVictim, 54.25f},
+          Flag{kPersonOtsu, 59}, Flag{kPersonDisabledSpecial, 63.75f},
+          Flag{kPersonDisabledOther, 68.5f}, Flag{kPersonWidowGeneral, 73.25f},
+          Flag{kPersonWidowSpecial, 78}, Flag{kPersonWidower, 82.75f},
+          Flag{kPersonWorkingStudent, 87.5f}})
+        if (f.personMarks[std::size_t(mark.index)]) p.DrawText("○", mark.x, 80);
     if (r.Joined) p.DrawText("○", 92.2f, 80);
     if (r.Resigned) p.DrawText("○", 97.5f, 80);
     if (r.Joined || r.Resigned) {

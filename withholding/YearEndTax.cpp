@@ -4,8 +4,10 @@
 #include <climits>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <stdexcept>
 
+#include "ledger/NumberText.h"
 #include "ledger/Rounding.h"
 
 namespace withholding {
@@ -87,16 +89,97 @@ std::int32_t taxableAmount(const Rec& r) {
     return std::max<std::int32_t>(0, difference);
 }
 
+// The taxable amount of the record's figures as they stand, for the documents:
+// within the range of an amount, never an overflow.
+template <class Rec>
+std::int32_t printedTaxable(const Rec& r) {
+    const std::int64_t d = std::int64_t(r.IncomeAfterDeduction) - r.IncomeDeductionTotal;
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(d, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+// The tax of the rate table on a taxable amount cut down to thousands (by
+// TruncTol, as a plain truncation of the quotient may lose one), before any
+// credit and surtax; nothing above the last bracket.
+std::optional<long double> bracketTax(std::span<const TaxBracket> brackets, std::int32_t taxable) {
+    const std::int64_t t = std::int64_t(truncTol(taxable / 1000.0L)) * 1000;
+    for (const TaxBracket& b : brackets)
+        if (t <= b.upTo) return t * b.rate - b.subtract;
+    return std::nullopt;
+}
+
+const ReiwaRules* rulesOfEra(std::string_view era, int eraYear) {
+    if (era == kHeisei) return nullptr;
+    // An era after 令和 takes the newest figures until its own are added.
+    return ReiwaYearEndRules(era == kReiwa ? eraYear : INT_MAX);
+}
+
+// The pay above which nobody is adjusted: the 令和 law's ceiling (years before
+// the computed ones too); the 平成 computation has none.
+std::int64_t payCeiling(const YearEndContext& c) {
+    if (c.era == kHeisei) return std::numeric_limits<std::int64_t>::max();
+    const ReiwaRules* R = rulesOfEra(c.era, c.eraYear);
+    return (R ? R : ReiwaYearEndRules(INT_MAX))->payCeiling;
+}
+
+template <class Rec>
+bool isAdjusted(const Rec& r, const YearEndContext& c) {
+    if (flag(r, kPersonOtsu) || flag(r, kPersonDisasterVictim)) return false;
+    if (r.PaidAmount > payCeiling(c)) return false;
+    // A 退職 dated in another year (last year's, carried over) is no leave
+    // during this one.
+    const bool resigned =
+        r.Resigned && (r.JoinLeaveDate[0] == 0 || r.JoinLeaveDate[0] == c.eraYear);
+    const bool left = resigned || c.retiredInPayData;
+    // A leave dated in December comes after the year's last pay.
+    const bool leftInDecember = resigned && r.JoinLeaveDate[1] == 12;
+    return !left || flag(r, kPersonDeathRetirement) || leftInDecember;
+}
+
+// The slip of a payee who is not adjusted shows the tax actually withheld and
+// leaves the deductions empty; a figure typed by hand stays.
+template <class Rec>
+void markNotAdjusted(Rec& r) {
+    if (!manual(r, kManualAnnualTax)) r.AnnualTax = r.TaxWithheld;
+    if (!manual(r, kManualIncomeAfterDeduction)) r.IncomeAfterDeduction = 0;
+    if (!manual(r, kManualIncomeDeductionTotal)) r.IncomeDeductionTotal = 0;
+    if (!manual(r, kManualSpouseSpecialAmount)) r.SpouseSpecialAmount = 0;
+    // 乙欄 keeps its Status: the editors show 年調不要 for it whatever it is.
+    if (!flag(r, kPersonOtsu)) r.Status = kStatusOutside;
+}
+
+template <class Rec>
+bool settle(Rec& r, const YearEndContext& c) {
+    if (isAdjusted(r, c)) return true;
+    markNotAdjusted(r);
+    return false;
+}
+
 // ---- 平成 ----
+
+template <class Rec>
+GivenDeductions givenHeisei(const Rec& r) {
+    const HeiseiRules& h = HeiseiYearEndRules();
+    GivenDeductions g;
+    g.adjusted = true;
+    if (spouseDeductible(r)) {
+        g.spouse = h.spouse + (r.SpouseElderly ? h.elderlySpouseAddition : 0);
+        g.elderlySpouse = r.SpouseElderly != 0;
+    } else {
+        g.spouseSpecial = r.SpouseSpecialAmount;
+    }
+    g.widow = flag(r, kPersonWidowGeneral);
+    g.singleParent = flag(r, kPersonWidowSpecial) || flag(r, kPersonWidower);
+    g.workingStudent = flag(r, kPersonWorkingStudent);
+    g.disabled = flag(r, kPersonDisabledSpecial) || flag(r, kPersonDisabledOther);
+    if (auto t = bracketTax(h.brackets, printedTaxable(r))) g.taxBeforeCredit = truncTol(*t);
+    return g;
+}
 
 template <class Rec>
 void computeHeisei(Rec& r, const YearEndContext& c) {
     const HeiseiRules& h = HeiseiYearEndRules();
-    if (flag(r, kPersonOtsu)) {
-        // 乙欄 is never adjusted; its Status stays as it was.
-        r.SpouseSpecialAmount = r.IncomeAfterDeduction = r.IncomeDeductionTotal = r.AnnualTax = 0;
-        return;
-    }
+    if (!settle(r, c)) return;
     const bool deductible = spouseDeductible(r);
     if (!manual(r, kManualSpouseSpecialAmount))
         r.SpouseSpecialAmount = deductible ? 0 : SpouseSpecialDeduction(r.SpouseIncome);
@@ -159,6 +242,13 @@ std::int64_t reiwaSpouseSpecial(const ReiwaRules& R, std::int64_t income,
     return 0;
 }
 
+// 有 ticked gives the 配偶者控除 only while the spouse's income is within its
+// limit; above it the spouse's income decides the 配偶者特別控除.
+template <class Rec>
+bool spouseDeductionApplies(const Rec& r, const ReiwaRules& R) {
+    return spouseDeductible(r) && r.SpouseIncome <= R.spouseIncomeLimit;
+}
+
 template <class Rec>
 bool adjustmentApplies(const Rec& r) {
     return flag(r, kPersonDisabledSpecial) || r.DisabledCounts[0] > 0 || r.DisabledCounts[1] > 0 ||
@@ -173,52 +263,58 @@ std::int64_t incomeAdjustment(const ReiwaRules& R, std::int64_t pay) {
     return std::min((over + 9) / 10, R.adjustmentMax);
 }
 
-// The slip of a payee who is not adjusted shows the tax actually withheld.
+// The deductions of the payee's own income (IncomeAfterDeduction: pay is all
+// the record knows of) as the record now stands.
 template <class Rec>
-void notAdjusted(Rec& r, bool keepStatus) {
-    r.AnnualTax = r.TaxWithheld;
-    r.IncomeAfterDeduction = r.IncomeDeductionTotal = r.SpouseSpecialAmount = 0;
-    if (!keepStatus) r.Status = kStatusOutside;
+GivenDeductions givenReiwa(const Rec& r, const ReiwaRules& R) {
+    GivenDeductions g;
+    g.adjusted = true;
+    const std::int64_t income = r.IncomeAfterDeduction;
+    if (spouseDeductionApplies(r, R)) {
+        const int k = payeeTier(R, income);
+        if (k < 3) {
+            g.spouse = r.SpouseElderly ? R.elderlySpouse[k] : R.spouse[k];
+            g.elderlySpouse = r.SpouseElderly != 0;
+        }
+    } else {
+        g.spouseSpecial = r.SpouseSpecialAmount;
+    }
+    if (income <= R.widowIncomeLimit) {
+        // ひとり親 and 寡婦 exclude each other; the old 寡婦 特別 and 寡夫 flags
+        // stand for ひとり親 (mother, father).
+        g.singleParent = flag(r, kPersonWidowSpecial) || flag(r, kPersonWidower);
+        g.widow = !g.singleParent && flag(r, kPersonWidowGeneral);
+    }
+    g.workingStudent = flag(r, kPersonWorkingStudent) && income <= R.studentIncomeLimit;
+    g.disabled = flag(r, kPersonDisabledSpecial) || flag(r, kPersonDisabledOther);
+    if (auto t = bracketTax(R.brackets, printedTaxable(r))) g.taxBeforeCredit = truncTol(*t);
+    return g;
 }
 
 template <class Rec>
 void computeReiwa(Rec& r, const ReiwaRules& R, const YearEndContext& c) {
-    if (flag(r, kPersonOtsu)) return notAdjusted(r, true);
-    if (flag(r, kPersonDisasterVictim) || r.PaidAmount > R.payCeiling) return notAdjusted(r, false);
+    if (!settle(r, c)) return;
 
     if (!manual(r, kManualIncomeAfterDeduction)) {
         std::int64_t income = IncomeAfterEmploymentDeduction(R, r.PaidAmount);
         if (adjustmentApplies(r)) income -= incomeAdjustment(R, r.PaidAmount);
         r.IncomeAfterDeduction = checked(std::max<std::int64_t>(0, income));
     }
-    // The payee's total income: pay is all the record knows of.
     const std::int64_t income = r.IncomeAfterDeduction;
-    const bool deductible = spouseDeductible(r);
     if (!manual(r, kManualSpouseSpecialAmount))
-        r.SpouseSpecialAmount =
-            checked(deductible ? 0 : reiwaSpouseSpecial(R, income, r.SpouseIncome));
+        r.SpouseSpecialAmount = checked(
+            spouseDeductionApplies(r, R) ? 0 : reiwaSpouseSpecial(R, income, r.SpouseIncome));
     if (!manual(r, kManualIncomeDeductionTotal)) {
         const PersonalAmounts& a = R.personal;
+        const GivenDeductions g = givenReiwa(r, R);
         std::int64_t total = typedDeductions(r) + specificRelativeDeduction(r);
-        if (deductible) {
-            const int k = payeeTier(R, income);
-            if (k < 3) total += r.SpouseElderly ? R.elderlySpouse[k] : R.spouse[k];
-        } else {
-            total += r.SpouseSpecialAmount;
-        }
+        total += g.spouse + g.spouseSpecial;
         total += dependantDeductions(r, a);
         if (flag(r, kPersonDisabledSpecial)) total += a.selfSpecialDisabled;
         if (flag(r, kPersonDisabledOther)) total += a.selfOtherDisabled;
-        if (income <= R.widowIncomeLimit) {
-            // ひとり親 and 寡婦 exclude each other; the old 寡婦 特別 and 寡夫 flags
-            // stand for ひとり親 (mother, father).
-            if (flag(r, kPersonWidowSpecial) || flag(r, kPersonWidower))
-                total += R.singleParent;
-            else if (flag(r, kPersonWidowGeneral))
-                total += a.widow;
-        }
-        if (flag(r, kPersonWorkingStudent) && income <= R.studentIncomeLimit)
-            total += a.workingStudent;
+        if (g.singleParent) total += R.singleParent;
+        if (g.widow) total += a.widow;
+        if (g.workingStudent) total += a.workingStudent;
         total += tierAmount(R.basic, income);
         r.IncomeDeductionTotal = checked(total);
     }
@@ -226,17 +322,9 @@ void computeReiwa(Rec& r, const ReiwaRules& R, const YearEndContext& c) {
         r.Status = kStatusComputed;
         return;
     }
-    const std::int32_t taxable = taxableAmount(r);
-    // Thousands by TruncTol, as a plain truncation of the quotient may lose one.
-    const std::int64_t t = std::int64_t(truncTol(taxable / 1000.0L)) * 1000;
-    const TaxBracket* bracket = nullptr;
-    for (const TaxBracket& b : R.brackets)
-        if (t <= b.upTo) {
-            bracket = &b;
-            break;
-        }
-    if (!bracket) return notAdjusted(r, false);
-    long double tax = t * bracket->rate - bracket->subtract - r.HousingLoanCredit;
+    const std::optional<long double> before = bracketTax(R.brackets, taxableAmount(r));
+    if (!before) return markNotAdjusted(r);
+    long double tax = *before - r.HousingLoanCredit;
     // A credit larger than the tax leaves nothing to pay; the rest is lost.
     if (tax < 0) tax = 0;
     if (c.eraYear <= R.surtaxLastEraYear) tax *= R.surtax;
@@ -245,19 +333,21 @@ void computeReiwa(Rec& r, const ReiwaRules& R, const YearEndContext& c) {
     r.Status = kStatusComputed;
 }
 
-const ReiwaRules& rulesOfEra(std::string_view era, int eraYear) {
-    // An era after 令和 takes the newest figures until its own are added.
-    const ReiwaRules* r = ReiwaYearEndRules(era == kReiwa ? eraYear : INT_MAX);
-    return *r;
+template <class Rec>
+GivenDeductions given(const Rec& r, const YearEndContext& c) {
+    if (!isAdjusted(r, c)) return {};
+    if (const ReiwaRules* R = rulesOfEra(c.era, c.eraYear)) return givenReiwa(r, *R);
+    // 平成 years, and 令和 years without a law (their figures are typed).
+    return givenHeisei(r);
 }
 
 template <class Rec>
 std::optional<std::string> compute(Rec& r, const YearEndContext& c) {
     if (auto refusal = YearEndRefusal(c.era, c.eraYear)) return refusal;
-    if (c.era == kHeisei)
-        computeHeisei(r, c);
+    if (const ReiwaRules* R = rulesOfEra(c.era, c.eraYear))
+        computeReiwa(r, *R, c);
     else
-        computeReiwa(r, rulesOfEra(c.era, c.eraYear), c);
+        computeHeisei(r, c);
     return std::nullopt;
 }
 
@@ -269,6 +359,36 @@ std::optional<std::string> YearEndRefusal(std::string_view era, int eraYear) {
     std::snprintf(buf, sizeof buf,
                   "令和%d年分の自動計算には対応していません。\r金額を入力して下さい。", eraYear);
     return std::string(buf);
+}
+
+bool IsAdjusted(const TWithholdingRec& rec, const YearEndContext& context) {
+    return isAdjusted(rec, context);
+}
+bool IsAdjusted(const TWithholdingRecOld& rec, const YearEndContext& context) {
+    return isAdjusted(rec, context);
+}
+bool SettleNotAdjusted(TWithholdingRec& rec, const YearEndContext& context) {
+    return settle(rec, context);
+}
+bool SettleNotAdjusted(TWithholdingRecOld& rec, const YearEndContext& context) {
+    return settle(rec, context);
+}
+GivenDeductions DeductionsGiven(const TWithholdingRec& rec, const YearEndContext& context) {
+    return given(rec, context);
+}
+GivenDeductions DeductionsGiven(const TWithholdingRecOld& rec, const YearEndContext& context) {
+    return given(rec, context);
+}
+
+std::optional<std::string> SpouseDeductionNote(const TWithholdingRec& rec,
+                                               const YearEndContext& context) {
+    const ReiwaRules* R = rulesOfEra(context.era, context.eraYear);
+    if (!R || !rec.SpouseDeductible || rec.SpouseIncome <= R->spouseIncomeLimit ||
+        !isAdjusted(rec, context))
+        return std::nullopt;
+    return "配偶者の合計所得金額が" + ledger::FmtAmount(0, double(R->spouseIncomeLimit)) +
+           "円を超えるため、\r配偶者控除ではなく配偶者特別控除（" +
+           ledger::FmtAmount(0, double(rec.SpouseSpecialAmount)) + "円）を適用しました。";
 }
 
 std::optional<std::string> ComputeYearEnd(TWithholdingRec& rec, const YearEndContext& context) {

@@ -17,6 +17,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "withholding/EmployeeKeys.h"
+#include "withholding/SlipFigures.h"
 
 namespace withholding {
 namespace fs = std::filesystem;
@@ -105,10 +106,21 @@ std::array<PayrollTotals, kRecords> sumForDecember(const Blocks& blocks,
     return out;
 }
 
+// What the payee paid directly; only the new layout's editor takes it.
+std::int64_t paidDirectly(const TWithholdingRec& rec) {
+    return rec.NationalPensionPremium;
+}
+std::int64_t paidDirectly(const TWithholdingRecOld&) {
+    return 0;
+}
+
 template <class Rec>
 void applyTotals(Rec& rec, const PayrollTotals& t) {
     if (!rec.ManualFlags[kManualPaidAmount]) rec.PaidAmount = t.pay;
-    if (!rec.ManualFlags[kManualSocialInsurance]) rec.SocialInsurance = t.socialInsurance;
+    // 社会保険料等の金額 is what was withheld and what the payee paid directly
+    // (国民年金保険料等), as the form's box and the deduction take it.
+    if (!rec.ManualFlags[kManualSocialInsurance])
+        rec.SocialInsurance = checkedAmount(std::int64_t(t.socialInsurance) + paidDirectly(rec));
     if (!rec.ManualFlags[kManualTaxWithheld]) rec.TaxWithheld = t.tax;
 }
 
@@ -354,6 +366,15 @@ YearLoaded LoadYearData(ledger::Ledger& ledger, WithholdingData& data,
     ledger.FileHeader = header;
     ledger.block = std::move(december);
     data = std::move(loaded);
+    // A payee who is not adjusted shows the tax withheld from the start,
+    // whether or not anyone presses 自動計算.
+    for (int i = 1; i <= kRecords; ++i) {
+        const YearEndContext context = PayeeContext(ledger, i);
+        if (newLayout)
+            SettleNotAdjusted(data.Record(i), context);
+        else
+            SettleNotAdjusted(data.OldRecord(i), context);
+    }
     return result;
 }
 

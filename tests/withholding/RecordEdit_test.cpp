@@ -169,3 +169,29 @@ TEST(RecordEditFields, OldLayoutSpouseListIsOneHot) {
     for (const auto& f : OldLayoutFields()) EXPECT_NE(f.name, "edKokuho");
 }
 }  // namespace
+
+namespace withholding {
+namespace {
+
+// The law caps two typed deductions; more is refused with the maximum named.
+TEST(RecordEditLimits, LifeAndEarthquakeDeductionsAboveTheLawAreRefused) {
+    struct Case {
+        const char* control;
+        const char* text;
+        const char* refusedWith;  // nullptr: accepted
+    } cases[] = {
+        {"edSeihoGaku", "150,000", "120,000"}, {"edSeihoGaku", "120000", nullptr},
+        {"edJisinGaku", "60,000", "50,000"},   {"edJisinGaku", "50,000", nullptr},
+        {"edSyahoGaku", "999,999", nullptr},   {"edSeihoGaku", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto refusal = AmountLimitRefusal(c.control, c.text);
+        ASSERT_EQ(refusal.has_value(), c.refusedWith != nullptr) << c.control << " " << c.text;
+        if (refusal) {
+            EXPECT_NE(refusal->find(c.refusedWith), std::string::npos) << *refusal;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace withholding

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "withholding/YearEndTax.h"
 
 // The computation of 平成 years, which keeps the law the program was written for.
@@ -155,16 +157,24 @@ TEST(YearEndTaxHeisei, ManualFlagsAndOtsu) {
     EXPECT_EQ(r.IncomeAfterDeduction, 2000000);
     EXPECT_EQ(r.SpouseSpecialAmount, 123);
 
-    // 乙欄 zeroes the four figures even where typed, and keeps its Status.
+    // 乙欄 is not adjusted: the tax withheld, what was typed by hand stays, and
+    // its Status as it was.
     r.PersonFlags[kPersonOtsu] = 1;
+    r.TaxWithheld = 4321;
     r.ManualFlags[kManualIncomeDeductionTotal] = 1;
     r.IncomeDeductionTotal = 55;
     r.Status = kStatusUnprocessed;
     ComputeYearEnd(r, kHeisei27);
+    EXPECT_EQ(r.IncomeAfterDeduction, 2000000);
+    EXPECT_EQ(r.IncomeDeductionTotal, 55);
+    EXPECT_EQ(r.SpouseSpecialAmount, 123);
+    EXPECT_EQ(r.AnnualTax, 777);
+    std::memset(r.ManualFlags, 0, sizeof r.ManualFlags);
+    ComputeYearEnd(r, kHeisei27);
     EXPECT_EQ(r.IncomeAfterDeduction, 0);
     EXPECT_EQ(r.IncomeDeductionTotal, 0);
     EXPECT_EQ(r.SpouseSpecialAmount, 0);
-    EXPECT_EQ(r.AnnualTax, 0);
+    EXPECT_EQ(r.AnnualTax, 4321);
     EXPECT_EQ(r.Status, kStatusUnprocessed);
 }
 

@@ -207,7 +207,7 @@ TEST(YearEndTaxReiwa, SpouseDeductionsByBothIncomes) {
         auto r = incomeRecord(income);
         r.SpouseDeductible = 1;
         r.SpouseElderly = elderly;
-        r.SpouseIncome = 800000;  // a deductible spouse never has a special amount
+        r.SpouseIncome = 620000;  // within the limit: never a special amount
         ComputeYearEnd(r, kR08);
         EXPECT_EQ(r.SpouseSpecialAmount, 0);
         return r.IncomeDeductionTotal - 620000;  // less the basic deduction

@@ -14,8 +14,14 @@
 #include "ledger/Ledger.h"
 #include "ledger/YearFileName.h"
 #include "platform/Errors.h"
+#include "reports/RecordingSurface.h"
 #include "support/TempDir.h"
 #include "withholding/EmployeeKeys.h"
+#include "withholding/MainList.h"
+#include "withholding/RefundNotice.h"
+#include "withholding/SlipFigures.h"
+#include "withholding/WithholdingSlipOld.h"
+#include "withholding/YearEndTax.h"
 
 namespace withholding {
 namespace {
@@ -743,6 +749,11 @@ TEST_F(YearLoadTest, RecalcKeepsAmountsTypedByHand) {
     EXPECT_EQ(r.SocialInsurance, 30);
     EXPECT_EQ(r.TaxWithheld, 3);
 
+    // 国民年金保険料等 paid directly is part of 社会保険料等の金額.
+    r.NationalPensionPremium = 200000;
+    RecalcFromPayroll(ledger, data, 1);
+    EXPECT_EQ(r.SocialInsurance, 200030);
+
     r.ManualFlags[kManualSocialInsurance] = 1;
     r.ManualFlags[kManualTaxWithheld] = 1;
     r.SocialInsurance = 7;
@@ -865,6 +876,133 @@ TEST_F(YearLoadTest, ReadsEachPeriodOnceForAllEightySlots) {
     ASSERT_TRUE(LoadYearData(ledger, data, reader));
     EXPECT_EQ(reader.reads, 1 + 15);
     EXPECT_EQ(data.Record(80).PaidAmount, 80);
+}
+
+}  // namespace
+}  // namespace withholding
+
+namespace withholding {
+namespace {
+
+// The figures a document drew on one row between two x (millimetres), digits
+// only, so that grouped and formatted amounts read alike.
+std::string digitsOnRow(const reports::RecordingSurface& rec, float y, float x1, float x2) {
+    std::string out;
+    for (const auto& t : rec.textsOnRow(int(y * 100), 1))
+        if (t.x >= x1 * 100 && t.x < x2 * 100)
+            for (char c : t.text)
+                if ((c >= '0' && c <= '9') || c == '-') out += c;
+    return out;
+}
+
+// Who is adjusted, from the moment the year is loaded and after 自動計算: a
+// payee who is not shows the tax withheld in the editor's record, on the list,
+// on both slip layouts and the payment report, with the two deduction boxes
+// blank, and no refund; a figure typed by hand stays.
+TEST_F(YearLoadTest, PayeesNotAdjustedShowTheTaxWithheldEverywhere) {
+    struct Case {
+        const char* name;
+        bool otsu, resigned, death;
+        int leaveMonth;
+        bool retiredInDecember;  // 退職 in December's pay data
+        bool typedTax;
+        bool adjusted;
+    };
+    const Case cases[] = {
+        {"乙欄", true, false, false, 0, false, false, false},
+        {"June leaver", false, true, false, 6, false, false, false},
+        {"leaver by death", false, true, true, 6, false, false, true},
+        {"leave dated December", false, true, false, 12, true, false, true},
+        {"退職 in December's pay data only", false, false, false, 0, true, false, false},
+        {"tax typed for a leaver", false, true, false, 6, false, true, false},
+    };
+    const std::pair<const char*, int> years[] = {{"令和", 8}, {"平成", 27}};
+    for (const auto& [era, year] : years) {
+        const bool newLayout = year == 8;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(era) + " " + c.name);
+            std::filesystem::remove(WithholdingFileName(dir.path(), "令和", 8));
+            std::filesystem::remove(WithholdingFileName(dir.path(), "平成", 27));
+            PayYear pay;
+            pay.employee(12, 1, "K1");
+            pay.emp(12, 1).Status = c.retiredInDecember ? 3 : 1;
+            open(era, year, pay);
+            WithholdingData saved;
+            auto prepare = [&](auto& r) {
+                r.PaidAmount = 3000000;
+                r.TaxWithheld = 32940;
+                r.SocialInsurance = 400000;
+                r.PersonFlags[kPersonOtsu] = c.otsu;
+                r.PersonFlags[kPersonDeathRetirement] = c.death;
+                r.Resigned = c.resigned;
+                r.JoinLeaveDate[1] = std::uint8_t(c.leaveMonth);
+                r.ManualFlags[kManualAnnualTax] = c.typedTax;
+                r.AnnualTax = c.typedTax ? 25000 : 0;
+            };
+            newLayout ? prepare(saved.Record(1)) : prepare(saved.OldRecord(1));
+            SaveWithholdingFile(WithholdingFileName(dir.path(), era, year), saved);
+            ASSERT_TRUE(LoadYearData(ledger, data));
+
+            reports::RecordingSurface rec;
+            reports::PrnCanvas canvas;
+            reports::TargetMetrics m;
+            m.DotsPerMmX = m.DotsPerMmY = 100;
+            canvas.prepare(m, &rec);
+            const SlipSources src{ledger, data, "給与･賞与", newLayout};
+            const std::string tax = c.typedTax ? "25000" : "32940";
+            auto expectDocuments = [&](bool computed) {
+                SCOPED_TRACE(computed ? "after 自動計算" : "as loaded");
+                const int status = newLayout ? data.Record(1).Status : data.OldRecord(1).Status;
+                if (!c.adjusted) {
+                    EXPECT_EQ(newLayout ? data.Record(1).AnnualTax : data.OldRecord(1).AnnualTax,
+                              c.typedTax ? 25000 : 32940);
+                    EXPECT_EQ(StatusText(status, c.otsu), c.otsu ? "不要" : "対象外");
+                }
+                if (newLayout) {
+                    for (int type = kCopyRecipient; type <= kCopyMunicipality; ++type) {
+                        rec.clear();
+                        DrawWithholdingSlip(canvas, src, 1, type);
+                        const std::string boxes = digitsOnRow(rec, 49, 70.5f, 118);
+                        if (!c.adjusted) {
+                            EXPECT_EQ(boxes, "") << type;
+                            EXPECT_EQ(digitsOnRow(rec, 49, 118, 143.5f), tax) << type;
+                        } else if (computed) {
+                            EXPECT_NE(boxes, "") << type;
+                        }
+                    }
+                } else {
+                    for (int copy = 1; copy <= 4; ++copy) {
+                        rec.clear();
+                        DrawWithholdingSlipOld(canvas, src, 1, copy);
+                        const std::string boxes = digitsOnRow(rec, 38.5f, 80, 129.5f);
+                        if (!c.adjusted) {
+                            EXPECT_EQ(boxes, "") << copy;
+                            EXPECT_EQ(digitsOnRow(rec, 38.5f, 129.5f, 154), tax) << copy;
+                        } else if (computed) {
+                            EXPECT_NE(boxes, "") << copy;
+                        }
+                    }
+                }
+                rec.clear();
+                DrawRefundNotice(canvas, src, 1);
+                const std::string difference = digitsOnRow(rec, 64, 120, 150);
+                if (!c.adjusted && !c.typedTax) {
+                    EXPECT_EQ(difference, "0");
+                }
+            };
+            expectDocuments(false);
+            const YearEndContext context = PayeeContext(ledger, 1);
+            if (newLayout)
+                ComputeYearEnd(data.Record(1), context);
+            else
+                ComputeYearEnd(data.OldRecord(1), context);
+            expectDocuments(true);
+            const int status = newLayout ? data.Record(1).Status : data.OldRecord(1).Status;
+            if (c.adjusted) {
+                EXPECT_EQ(status, kStatusComputed);
+            }
+        }
+    }
 }
 
 }  // namespace

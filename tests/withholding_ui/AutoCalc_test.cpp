@@ -156,8 +156,8 @@ TEST(AutoCalcButton, OverflowStopsTheComputationAndShowsWhatWasStored) {
     AutoCalcFixture f;
     testing_support::BoxRecorder boxes;
     auto e = f.editor<NewLayoutRecordEditor>();
-    e->edit("edSeihoGaku")->setText("2,147,483,000");
-    e->edit("edJisinGaku")->setText("2,000,000");
+    e->edit("edKyosaGaku")->setText("2,147,483,000");
+    e->edit("edSpecificRelative")->setText("2,000,000");
     EXPECT_THROW(e->btAutoCalcClick(), std::overflow_error);
     EXPECT_EQ(f.data.Record(1).IncomeAfterDeduction, 3070400);
     EXPECT_EQ(f.data.Record(1).Status, kStatusUnprocessed);

@@ -219,10 +219,21 @@ TEST(RecordEditor, LeavingFieldsAppliesTheirRules) {
     focus(e->edit("edJusyo1"));
     EXPECT_EQ(e->edit("edYubinNo")->text(), "123-4567");
     // Amounts.
-    e->edit("edSeihoGaku")->setText("1234567");
-    focus(e->edit("edSeihoGaku"));
+    e->edit("edJutakGaku")->setText("1234567");
+    focus(e->edit("edJutakGaku"));
     focus(e->edit("edJusyo1"));
-    EXPECT_EQ(e->edit("edSeihoGaku")->text(), " 1,234,567");
+    EXPECT_EQ(e->edit("edJutakGaku")->text(), " 1,234,567");
+    // A deduction above the law's maximum is refused, naming it; the figure
+    // held before stays.
+    {
+        testing_support::BoxRecorder boxes;
+        e->edit("edSeihoGaku")->setText("150000");
+        focus(e->edit("edSeihoGaku"));
+        focus(e->edit("edJusyo1"));
+        ASSERT_EQ(boxes.boxes.size(), 1);
+        EXPECT_TRUE(boxes.boxes[0].contains("120,000"));
+        EXPECT_EQ(e->edit("edSeihoGaku")->text().trimmed(), "0");
+    }
     // Birth date: 昭和65 does not exist; a day without a month goes back to the month.
     e->combo("cbGengou")->setCurrentIndex(3);
     focus(e->edit("edSeinenY"));
@@ -382,12 +393,12 @@ TEST(RecordEditorTyping, TextFieldsInsertAndNumericFieldsTakeEveryKey) {
 
     // An amount typed quickly right after entering keeps every digit; at most
     // eight are taken.
-    focus(e->edit("edSeihoGaku"));
+    focus(e->edit("edJutakGaku"));
     typeAtPace("999999999", 60);
-    EXPECT_EQ(e->edit("edSeihoGaku")->text(), "99999999");
+    EXPECT_EQ(e->edit("edJutakGaku")->text(), "99999999");
     typeAtPace("\n", 100);
     e->reject();
-    EXPECT_EQ(f.data.Record(1).LifeInsurance, 99999999);
+    EXPECT_EQ(f.data.Record(1).HousingLoanCredit, 99999999);
 }
 
 TEST(RecordEditorTyping, SwitchingAFieldToManualLetsTheTypedFigureReplaceIt) {

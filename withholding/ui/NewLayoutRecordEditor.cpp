@@ -91,6 +91,12 @@ void NewLayoutRecordEditor::setManualFlag(int k, bool on) {
 std::optional<std::string> NewLayoutRecordEditor::computeRecord(const YearEndContext& context) {
     return ComputeYearEnd(data_.Record(EditSlot), context);
 }
+std::optional<std::string> NewLayoutRecordEditor::computeNote(const YearEndContext& context) const {
+    return SpouseDeductionNote(data_.Record(EditSlot), context);
+}
+void NewLayoutRecordEditor::settleRecord(const YearEndContext& context) {
+    SettleNotAdjusted(data_.Record(EditSlot), context);
+}
 bool NewLayoutRecordEditor::otsu() const {
     return data_.Record(EditSlot).PersonFlags[kPersonOtsu] != 0;
 }

@@ -28,6 +28,8 @@ protected:
     bool otsu() const override;
     int status() const override;
     std::optional<std::string> computeRecord(const YearEndContext& context) override;
+    void settleRecord(const YearEndContext& context) override;
+    std::optional<std::string> computeNote(const YearEndContext& context) const override;
     void extraButtonClick(std::string_view name) override;
 
 private:

@@ -46,6 +46,9 @@ void OldLayoutRecordEditor::setManualFlag(int k, bool on) {
 std::optional<std::string> OldLayoutRecordEditor::computeRecord(const YearEndContext& context) {
     return ComputeYearEnd(data_.OldRecord(EditSlot), context);
 }
+void OldLayoutRecordEditor::settleRecord(const YearEndContext& context) {
+    SettleNotAdjusted(data_.OldRecord(EditSlot), context);
+}
 bool OldLayoutRecordEditor::otsu() const {
     return data_.OldRecord(EditSlot).PersonFlags[kPersonOtsu] != 0;
 }

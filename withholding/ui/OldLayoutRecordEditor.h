@@ -18,6 +18,7 @@ protected:
     bool otsu() const override;
     int status() const override;
     std::optional<std::string> computeRecord(const YearEndContext& context) override;
+    void settleRecord(const YearEndContext& context) override;
     QStringList listItems(std::string_view name) const override;
 };
 

@@ -26,6 +26,7 @@
 #include "ledger/ui/NoticeWindow.h"
 #include "platform/ui/Ime.h"
 #include "platform/ui/MessageBox.h"
+#include "withholding/SlipFigures.h"
 #include "withholding/WithholdingFile.h"
 #include "withholding/YearEndOption.h"
 #include "withholding/YearLoad.h"
@@ -436,6 +437,9 @@ void RecordEditor::storeRecord() {
         if (now != loaded_[i]) storeField(i, now);
     }
     for (int i = 0; i < int(fields_.size()); ++i) loaded_[i] = controlText(fields_[i].name);
+    // A payee who is not adjusted (退職 ticked just now, say) holds the tax
+    // withheld from here on.
+    settleRecord(PayeeContext(ledger_, EditSlot));
     storing_ = false;
 }
 
@@ -516,8 +520,8 @@ void RecordEditor::sbCalculatorClick() {
 }
 
 void RecordEditor::btAutoCalcClick() {
-    const YearEndContext context{ledger_.CurData.Era, ledger_.CurData.Year,
-                                 yearEndOption ? yearEndOption->HasuuCut : true};
+    const YearEndContext context =
+        PayeeContext(ledger_, EditSlot, yearEndOption ? yearEndOption->HasuuCut : true);
     // A year without its law is refused before anything is stored.
     if (auto refusal = YearEndRefusal(context.era, context.eraYear)) {
         platform::ui::MessageBox::information(this, q(*refusal));
@@ -551,6 +555,7 @@ void RecordEditor::btAutoCalcClick() {
     if (!notice_) notice_ = new ledger::ui::NoticeWindow(this);
     notice_->setMessage(QString::fromUtf8(kAutoCalcDone));
     runModal(*notice_);
+    if (auto note = computeNote(context)) platform::ui::MessageBox::information(this, q(*note));
 }
 
 void RecordEditor::startCompletion() {
@@ -674,6 +679,17 @@ void RecordEditor::leaveField(QWidget* w) {
         if (!e->text().isEmpty()) e->setText(q(PostalCodeText(e->text().toStdString())));
     } else if (f.kind == FieldKind::DatePart) {
         dateLeave(e);
+    } else if (f.kind == FieldKind::Amount) {
+        if (auto refusal = AmountLimitRefusal(f.name, e->text().toStdString())) {
+            // The figure the record holds stays; the field waits for another.
+            e->setText(q(loaded_[it->second]));
+            platform::ui::MessageBox::error(this, q(*refusal));
+            if (!storing_)
+                QTimer::singleShot(0, e, [e] {
+                    e->setFocus(Qt::OtherFocusReason);
+                    e->selectAll();
+                });
+        }
     }
 }
 

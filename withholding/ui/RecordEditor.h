@@ -131,6 +131,11 @@ protected:
     // The automatic computation of record EditSlot; the refusal's text when the
     // open year is not computed.
     virtual std::optional<std::string> computeRecord(const YearEndContext& context) = 0;
+    // What the clerk is told after the computation (why a deduction differs
+    // from what was ticked); nothing by default.
+    virtual std::optional<std::string> computeNote(const YearEndContext&) const { return {}; }
+    // Gives record EditSlot the figures of a payee who is not adjusted.
+    virtual void settleRecord(const YearEndContext& context) = 0;
     virtual int status() const = 0;
     // Items of a list control.
     virtual QStringList listItems(std::string_view name) const;
