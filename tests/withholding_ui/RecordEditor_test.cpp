@@ -440,6 +440,11 @@ TEST(RecordEditorTyping, AFigureTypedAfterAClickIsSavedAsTyped) {
         {"edSeinenD", inkMiddleOf(1), "5", 5},  // the 1 of "21"
         {"edSeinenD", inkRightOf(1), "15", 15},
         {"edSeinenD", inkLeftOf(1), "5", 25},
+        // Digits overtype digits only; a typed run goes on through Backspace; a
+        // drag from the padding selects what it passes over.
+        {"edSeimeiN", kHome, "150000", 150000},
+        {"edSeihoGaku", dragOver(4, 4), "72\b8", 780000},
+        {"edSeimeiN", dragFromRightTo(7), "789", 123789},
     };
     testing_support::TempDir dir;
     const auto file = dir / "withholding.dat";
