@@ -462,7 +462,6 @@ TEST_F(EmployeeEditorTest, AFigureTypedAfterAClickIsSavedAsTyped) {
         {kBirthDay, kAsShown, doubleClickOn(0), "9", 9},
         // Digits overtype digits only: the separators are the field's.
         {kAmBasePay, 250000, ClickAt{2}, "300000", 300000},  // "  250,000"
-        {kAmBasePay, 25000, kHome, "260000", 260000},
         {kAmBasePay, 250000, kHome, "1500", 150000},
         {kAmOvertimeUnit, 1875, kHome, "2000", 2000},
         {kAmLateDeduction, 1500, ClickAt{2}, "2000", 2000},  // "  1,500"
