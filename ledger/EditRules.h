@@ -31,7 +31,32 @@ struct OvertypeResult {
 // key then replaces the selection as a whole, as in any field, which is what
 // the selection on the screen promises. A character that would make the text
 // longer than the maximum is dropped.
+//
+// In a figure (digits, blanks, signs and the separators "," ":" ".") only
+// digits are overtyped: a key typed before a separator lands on the digit after
+// it, so a figure typed from its start keeps every digit in its place. The
+// separator itself, typed there, steps over it. When only separators stand
+// between the caret and the end, the key is not handled and caret tells where
+// it goes in.
 OvertypeResult OvertypeKey(std::string_view text, int caret, int selLength, int maxLength,
                            std::string_view key);
+
+// A figure as its field shows it, with the caret as a character offset.
+struct FigureText {
+    std::string text;
+    int caret = 0;
+};
+
+// The thousands separators of a whole number put where they belong after the
+// figure grew or shrank; the caret stays after the same digit (before a
+// separator that follows it), and the blanks around the figure stay as they
+// are. Any other text (decimals, hours, not a figure) is returned unchanged.
+FigureText PlaceThousandsSeparators(std::string_view text, int caret);
+
+// Backspace (forward false) or Delete in a whole number whose thousands
+// separators are the field's: the character before or after the caret goes,
+// stepping over a separator to the digit beyond it, and the separators are
+// placed again.
+FigureText EraseFromFigure(std::string_view text, int caret, bool forward);
 
 }  // namespace ledger

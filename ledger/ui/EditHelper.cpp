@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 
 #include "ledger/EditRules.h"
 #include "ledger/NumberText.h"
@@ -21,6 +22,9 @@ namespace ledger::ui {
 namespace {
 
 constexpr int kAutoSelectDelayMs = 150;
+// How far a pressed mouse may move before it drags: a hand that clicks shakes
+// by a few pixels.
+constexpr int kStillPixels = 3;
 
 bool isModifierKey(int key) {
     switch (key) {
@@ -109,6 +113,8 @@ EditHelper* EditHelper::attachNumber(QLineEdit* edit, int formatCode, const SysO
     h->clickBesideEnters_ = true;
     h->overtypes_ = true;
     h->extraKeys_ = extraKeys ? *extraKeys : (formatCode % 10 > 0 ? "-." : "");
+    h->groupsThousands_ = formatCode % 10 == 0 && !h->extraKeys_.contains(QLatin1Char(':')) &&
+                          !h->extraKeys_.contains(QLatin1Char('.'));
     return h;
 }
 
@@ -184,6 +190,7 @@ bool EditHelper::eventFilter(QObject* watched, QEvent* event) {
             typed_ = false;
             caretClicked_ = false;
             replacingRun_ = false;
+            separatorsShown_ = false;
             if (line_ && selectsOnEntry_ && options_ && options_->autoSelect) {
                 // After the click that gave the focus has placed the caret; a key
                 // typed meanwhile, or a caret put on the figure, keeps its place.
@@ -209,14 +216,18 @@ bool EditHelper::eventFilter(QObject* watched, QEvent* event) {
 bool EditHelper::mouseEvent(QMouseEvent* e) {
     if (!clickBesideEnters_ || line_ != widget_) return false;
     if (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease) {
-        // A hand that shakes while clicking selects nothing else.
         if (!pressTaken_) return false;
+        if (dragAnchor_ >= 0) dragTo(e->position().toPoint());
         if (e->type() == QEvent::MouseButtonRelease) pressTaken_ = false;
         return true;
     }
     if (e->button() != Qt::LeftButton || (e->modifiers() & Qt::ShiftModifier)) return false;
     pressTaken_ = false;
+    pressSelectedAll_ = false;
+    dragging_ = false;
+    dragAnchor_ = -1;
     const QPoint at = e->position().toPoint();
+    pressAt_ = at;
     // A double or triple click means the figure, not the digits between its
     // separators.
     const bool doubleClick = e->type() == QEvent::MouseButtonDblClick;
@@ -238,6 +249,7 @@ bool EditHelper::mouseEvent(QMouseEvent* e) {
         if (!line_->hasFocus()) line_->setFocus(Qt::MouseFocusReason);
         line_->setCursorPosition(caret);
         pressTaken_ = true;
+        dragAnchor_ = caret;
         return true;
     }
     // A locked field takes no typing: the click only gives it the focus.
@@ -245,7 +257,33 @@ bool EditHelper::mouseEvent(QMouseEvent* e) {
     if (!line_->hasFocus()) line_->setFocus(Qt::MouseFocusReason);
     line_->selectAll();
     pressTaken_ = true;
+    pressSelectedAll_ = true;
+    if (!doubleClick && !tripleClick) {
+        // A drag from beside the figure starts at the figure's nearer end.
+        const FigureSpan span = figureSpan();
+        dragAnchor_ = span.first < span.end && at.x() + 0.5 < characterLeft(line_, span.first)
+                          ? span.first
+                          : span.end;
+    }
     return true;
+}
+
+// The pressed mouse at `at`: once it has moved further than a shaking hand, the
+// characters between where the drag began and the pointer are selected, as
+// drawn; while it passes over none, what the press chose stays.
+void EditHelper::dragTo(const QPoint& at) {
+    if (!dragging_ && std::abs(at.x() - pressAt_.x()) <= kStillPixels) return;
+    dragging_ = true;
+    const FigureSpan span = figureSpan();
+    const int to = std::clamp(line_->cursorPositionAt(at), span.first, span.end);
+    if (to != dragAnchor_) {
+        line_->setSelection(dragAnchor_, to - dragAnchor_);
+        caretClicked_ = true;
+    } else if (pressSelectedAll_) {
+        line_->selectAll();
+    } else {
+        line_->setCursorPosition(dragAnchor_);
+    }
 }
 
 EditHelper::FigureSpan EditHelper::figureSpan() const {
@@ -302,8 +340,10 @@ bool EditHelper::keyPress(QKeyEvent* e) {
         line_->clear();
         return true;
     }
-    if (key == Qt::Key_Backspace) return false;
     if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    // (Shift+Delete cuts.)
+    if (key == Qt::Key_Backspace || (key == Qt::Key_Delete && !(mods & Qt::ShiftModifier)))
+        return erase(key == Qt::Key_Delete);
     const QString text = e->text();
     if (text.isEmpty() || !text.at(0).isPrint()) return false;
     return typeText(text);
@@ -370,6 +410,54 @@ bool EditHelper::typeText(const QString& chars) {
     return maxLength_ > 0 && after > maxLength_;
 }
 
+// Backspace and Delete: in a typed run they take away what stands before or
+// after the caret and the run goes on; a separator the field places is
+// stepped over.
+bool EditHelper::erase(bool forward) {
+    if (!(overtypes_ && options_ && options_->inputOverN) && !groupsThousands_) return false;
+    const bool runGoesOn =
+        replacingRun_ && !line_->hasSelectedText() && line_->cursorPosition() == replacingRunCaret_;
+    noteSeparators();
+    if (separatorsShown_ && !line_->hasSelectedText()) {
+        const FigureText r =
+            EraseFromFigure(line_->text().toStdString(), line_->cursorPosition(), forward);
+        line_->setText(QString::fromStdString(r.text));
+        line_->setCursorPosition(r.caret);
+    } else {
+        if (forward)
+            line_->del();
+        else
+            line_->backspace();
+        placeSeparators();
+    }
+    if (runGoesOn) replacingRunCaret_ = line_->cursorPosition();
+    return true;
+}
+
+// Whether the figure about to change shows its separators: a figure replaced
+// whole is typed afresh and shows none; an edit of one that shows them keeps
+// them shown for the rest of the run, even where the figure passes below 1,000.
+void EditHelper::noteSeparators() {
+    if (!groupsThousands_) return;
+    const FigureSpan span = figureSpan();
+    if (line_->hasSelectedText() && line_->selectionStart() <= span.first &&
+        line_->selectionEnd() >= span.end)
+        separatorsShown_ = false;
+    else if (line_->text().contains(QLatin1Char(',')))
+        separatorsShown_ = true;
+}
+
+// A whole number's separators where they belong, the caret after the same digit.
+void EditHelper::placeSeparators() {
+    if (!separatorsShown_) return;
+    const QString text = line_->text();
+    // Figures are ASCII, so characters and bytes count alike.
+    const FigureText r = PlaceThousandsSeparators(text.toStdString(), line_->cursorPosition());
+    if (r.text == text.toStdString()) return;
+    line_->setText(QString::fromStdString(r.text));
+    line_->setCursorPosition(r.caret);
+}
+
 bool EditHelper::typeOne(const QString& ch) {
     const QString text = line_->text();
     const bool replacing = line_->hasSelectedText();
@@ -377,6 +465,7 @@ bool EditHelper::typeOne(const QString& ch) {
     // whole run takes the selection's place.
     const bool runGoesOn =
         !replacing && replacingRun_ && line_->cursorPosition() == replacingRunCaret_;
+    noteSeparators();
     auto cp932 = sjis::tryFromUtf8(text.toStdString());
     auto key = sjis::tryFromUtf8(ch.toStdString());
     if (cp932 && key && !runGoesOn) {
@@ -387,18 +476,22 @@ bool EditHelper::typeOne(const QString& ch) {
         // stands there already is never too long to overtype.
         int max = kind_ == Kind::Text ? maxLength_ : std::max(maxLength_, int(cp932->size()));
         OvertypeResult r = OvertypeKey(*cp932, caret, selected, max, *key);
+        const int newCaret = int(
+            QString::fromStdString(sjis::toUtf8(r.text.substr(0, std::size_t(r.caret)))).size());
         if (r.handled) {
             // The caret moves on even when the key equals what it wrote over.
             if (r.text != *cp932) line_->setText(QString::fromStdString(sjis::toUtf8(r.text)));
-            line_->setCursorPosition(
-                int(QString::fromStdString(sjis::toUtf8(r.text.substr(0, std::size_t(r.caret))))
-                        .size()));
+            line_->setCursorPosition(newCaret);
+            placeSeparators();
             return true;
         }
+        // Past the separators that end the figure.
+        if (!replacing) line_->setCursorPosition(newCaret);
     }
     int after = lengthOf(text) - lengthOf(line_->selectedText()) + lengthOf(ch);
     if (maxLength_ > 0 && after > maxLength_) return false;
     line_->insert(ch);
+    placeSeparators();
     if (replacing || runGoesOn) {
         replacingRun_ = true;
         replacingRunCaret_ = line_->cursorPosition();

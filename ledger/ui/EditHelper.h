@@ -36,10 +36,18 @@ class QWidget;
 // longer takes it away. Home and End go to the figure's ends, never into the
 // blanks around it.
 //
-// Overtype writes over the character at the caret only when nothing is
-// selected: a typed key replaces any selection, as in any field, and the keys
-// that follow it are inserted after it until the caret is moved or the field
-// is left, so the whole typed run takes the selection's place.
+// A drag selects what it passes over, wherever it begins, the padding
+// included; a press and release beside the figure that moves no more than a
+// few pixels is a click.
+//
+// Overtype writes over the digit at the caret only when nothing is selected,
+// and never over a separator: a key typed before one lands on the digit after
+// it. A typed key replaces any selection, as in any field, and the keys that
+// follow it are inserted after it, Backspace and Delete taking away what stands
+// before and after the caret, until the caret is moved or the field is left, so
+// the whole typed run takes the selection's place. A whole-number field places
+// its thousands separators itself as a figure that shows them grows or
+// shrinks; a figure typed afresh shows none until the field is left.
 //
 // A helper is attached to one field and lives as its child. The settings are
 // read at each event, so a change in the settings dialog applies at once; they
@@ -104,6 +112,12 @@ public:
         overtypes_ = on;
         return this;
     }
+    // Whether the field shows its figure with thousands separators, which it
+    // then places itself (on in number fields of whole numbers).
+    EditHelper* setGroupsThousands(bool on) {
+        groupsThousands_ = on;
+        return this;
+    }
     // The most one may type (a field whose format allows more).
     EditHelper* setMaxLength(int length) {
         maxLength_ = std::max(length, 0);
@@ -151,6 +165,10 @@ private:
     };
     FigureSpan figureSpan() const;
     int clickedCaret(const QPoint& at) const;
+    void dragTo(const QPoint& at);
+    bool erase(bool forward);
+    void noteSeparators();
+    void placeSeparators();
     bool homeOrEnd(QKeyEvent* e);
     bool inputMethod(QInputMethodEvent* e);
     bool acceptsChar(QChar c) const;
@@ -173,10 +191,16 @@ private:
     bool selectsOnEntry_ = false;
     bool clickBesideEnters_ = false;
     bool overtypes_ = false;
+    bool groupsThousands_ = false;
+    bool separatorsShown_ = false;  // the figure being edited shows its separators
     bool enterMovesOn_ = true;
     bool typed_ = false;
     bool caretClicked_ = false;
     bool pressTaken_ = false;         // the press was ours: its release and moves are too
+    QPoint pressAt_;                  // where that press was
+    bool pressSelectedAll_ = false;   // it selected the whole figure
+    int dragAnchor_ = -1;             // where a drag from it begins (-1: it does not)
+    bool dragging_ = false;           // it moved further than a shaking hand does
     QElapsedTimer doubleClickTimer_;  // since the last double-click, for a third
     QPoint doubleClickAt_;
     bool replacingRun_ = false;  // keys typed over a selection, the caret not moved since

@@ -153,7 +153,8 @@ QWidget* ItemGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     // it: no delayed select-all here. A click beside the figure selects it again.
     EditHelper::attachDigits(edit, 0, ledger_.sysOption, qs(GridExtraKeys(ledger_.grid, row)))
         ->setOvertypes(true)
-        ->setClickBesideEnters(true);
+        ->setClickBesideEnters(true)
+        ->setGroupsThousands(!ledger_.grid.isAttendanceRow(row));
     view_->editorCreated(edit);
     return edit;
 }

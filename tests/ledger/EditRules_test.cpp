@@ -46,6 +46,14 @@ TEST(EditRulesTest, OvertypeReplacesCharactersByTheirBytes) {
         {"12", 1, "え", "1え", 3},   // grows by the trail byte at the end
         {"123", 0, "え", "え3", 2},
         {"あ", 1, "1", "1 ", 1},  // a caret inside a character writes at its start
+        // A figure's separators are never overtyped: the digit lands beyond.
+        {"  250,000", 5, "0", "  250,000", 7},
+        {"1,875", 1, "2", "1,275", 3},
+        {"10:45", 2, "3", "10:35", 4},
+        {"4.985", 1, "1", "4.185", 3},
+        {"1,234,567", 1, "9", "1,934,567", 3},
+        {"10:45", 2, ":", "10:45", 3},  // the same separator steps over it
+        {"4.985", 1, ".", "4.985", 2},
     };
     for (const auto& c : cases) {
         std::string text = sj(c.text);
@@ -64,6 +72,46 @@ TEST(EditRulesTest, OvertypeLeavesTheUsualInsertAtTheEndAndForAnySelection) {
     // A selection shorter than the maximum, or than the text, is replaced too.
     EXPECT_FALSE(ledger::OvertypeKey(text, 0, 3, 5, "4").handled);
     EXPECT_FALSE(ledger::OvertypeKey(text, 1, 1, 5, "4").handled);
+    // Only separators left: the key goes in at the end.
+    ledger::OvertypeResult past = ledger::OvertypeKey("12:", 2, 0, 10, "3");
+    EXPECT_FALSE(past.handled);
+    EXPECT_EQ(past.caret, 3);
+}
+
+// The thousands separators are the field's: placed anew as the figure grows or
+// shrinks, stepped over by Backspace and Delete, the caret after the same digit.
+TEST(EditRulesTest, TheFieldPlacesTheThousandsSeparators) {
+    enum Op { Place, Backspace, Delete };
+    struct Case {
+        Op op;
+        const char* text;
+        int caret;
+        const char* result;
+        int newCaret;
+    } cases[] = {
+        {Place, "  123,4567", 10, "  1,234,567", 11},  // grown at the end
+        {Place, "9823,456", 2, "9,823,456", 3},
+        {Place, "  93,456", 3, "  93,456", 3},
+        {Place, "12956", 3, "12,956", 4},
+        {Place, "-1234", 1, "-1,234", 1},
+        {Place, "1234", 0, "1,234", 0},
+        {Place, "10:45", 2, "10:45", 2},  // not a whole number
+        {Place, "1234.5", 2, "1234.5", 2},
+        {Place, "  ", 1, "  ", 1},
+        {Backspace, "983,456", 2, "93,456", 1},
+        {Backspace, "1,234", 2, "234", 0},  // over the separator to the digit
+        {Backspace, "1,234", 0, "1,234", 0},
+        {Delete, "923,456", 1, "93,456", 1},
+        {Delete, "12,345", 2, "1,245", 3},
+        {Delete, "12,345", 6, "12,345", 6},
+    };
+    for (const auto& c : cases) {
+        const ledger::FigureText r = c.op == Place
+                                         ? ledger::PlaceThousandsSeparators(c.text, c.caret)
+                                         : ledger::EraseFromFigure(c.text, c.caret, c.op == Delete);
+        EXPECT_EQ(r.text, c.result) << c.op << " " << c.text << " " << c.caret;
+        EXPECT_EQ(r.caret, c.newCaret) << c.op << " " << c.text << " " << c.caret;
+    }
 }
 
 TEST(EditRulesTest, OvertypeDropsACharacterThatDoesNotFit) {

@@ -341,6 +341,8 @@ TEST_F(PrintDialogTest, APayDateTypedAfterAClickIsTakenAsTyped) {
         {&PrintDialog::edPrnDateDD, "31", inkRightOf(1), "25", " 4", "25"},
         {&PrintDialog::edPrnDateDD, "31", inkLeftOf(1), "0", " 4", "30"},
         {&PrintDialog::edPrnDateDD, "31", doubleClickOn(0), "20", " 4", "20"},
+        {&PrintDialog::edPrnDateDD, "25", dragFromRightTo(1), "8", " 4", "28"},
+        {&PrintDialog::edPrnDateDD, "25", dragFromLeftTo(0), "1", " 4", "15"},
     };
     l.sysOption.autoSelect = true;
     l.sysOption.inputOverN = true;

@@ -28,13 +28,18 @@ inline void pressAtPace(Qt::Key key, int msAfter, Qt::KeyboardModifiers mods = Q
     QTest::qWait(msAfter);
 }
 
-// Printable ASCII keys; "\n" is Enter, "\t" Tab. msPerKey is the pause after each.
+// Printable ASCII keys; "\n" is Enter, "\t" Tab, "\b" Backspace and "\x7f"
+// Delete. msPerKey is the pause after each.
 inline void typeAtPace(const QString& keys, int msPerKey) {
     for (QChar c : keys) {
         if (c == QLatin1Char('\n')) {
             QTest::keyClick(keyTarget(), Qt::Key_Return);
         } else if (c == QLatin1Char('\t')) {
             QTest::keyClick(keyTarget(), Qt::Key_Tab);
+        } else if (c == QLatin1Char('\b')) {
+            QTest::keyClick(keyTarget(), Qt::Key_Backspace);
+        } else if (c == QChar(0x7f)) {
+            QTest::keyClick(keyTarget(), Qt::Key_Delete);
         } else {
             QTest::keyClick(keyTarget(), c.toLatin1());
         }
@@ -56,8 +61,11 @@ inline void clickAtEnd(LineEdit* edit) {
 // half, so it goes after), a double- or triple-click on a character, a drag
 // from the left half of one character to the right half of another, Shift+Left
 // from after one character back over another, a click beside the figure
-// followed by Home, Home and Shift+Right over the first characters, or a click
-// on a character's ink (its first, its middle or its last drawn column).
+// followed by Home, Home and Shift+Right over the first characters, a click
+// on a character's ink (its first, its middle or its last drawn column), a drag
+// from the margin left or right of the figure to a quarter into the last
+// character it covers, or a click beside the last character's ink middle by a
+// hand that moves three pixels left before it lets go.
 struct ClickAt {
     enum How {
         LeftHalf,
@@ -70,7 +78,10 @@ struct ClickAt {
         HomeShiftRight,
         InkLeft,
         InkMiddle,
-        InkRight
+        InkRight,
+        DragFromLeft,
+        DragFromRight,
+        ShakyClick
     };
     int character = -1;  // -1: beside the figure
     How how = LeftHalf;
@@ -106,6 +117,15 @@ inline constexpr ClickAt inkMiddleOf(int character) {
 inline constexpr ClickAt inkRightOf(int character) {
     return {character, ClickAt::InkRight};
 }
+inline constexpr ClickAt dragFromLeftTo(int character) {
+    return {-1, ClickAt::DragFromLeft, character};
+}
+inline constexpr ClickAt dragFromRightTo(int character) {
+    return {-1, ClickAt::DragFromRight, character};
+}
+inline constexpr ClickAt shakyClickBeside(int last) {
+    return {last, ClickAt::ShakyClick};
+}
 
 // The point a quarter (or three quarters) into a character, from the field's
 // own font: where the caret before it stands, plus that share of its width.
@@ -132,6 +152,15 @@ inline QPoint onInk(QLineEdit* edit, int character, ClickAt::How how) {
                      : how == ClickAt::InkRight ? ink.right() - 0.5
                                                 : (ink.left() + ink.right()) / 2;
     return QPoint(int(std::floor(caretX(edit, character) + at)), edit->height() / 2);
+}
+
+// A press at `from`, the mouse moved to `to` and let go there.
+inline void dragFromTo(QLineEdit* edit, QPoint from, QPoint to) {
+    QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, edit->mapToGlobal(to), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(edit, &move);
+    QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, to);
 }
 
 inline void clickInto(QLineEdit* edit, ClickAt at) {
@@ -185,14 +214,19 @@ inline void clickInto(QLineEdit* edit, ClickAt at) {
             QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier,
                               onInk(edit, at.character, at.how));
             break;
-        case ClickAt::Drag: {
-            const QPoint end = intoCharacter(edit, at.to, 3);
-            QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier,
-                              intoCharacter(edit, at.character, 1));
-            QMouseEvent move(QEvent::MouseMove, end, edit->mapToGlobal(end), Qt::LeftButton,
-                             Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(edit, &move);
-            QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, end);
+        case ClickAt::Drag:
+            dragFromTo(edit, intoCharacter(edit, at.character, 1), intoCharacter(edit, at.to, 3));
+            break;
+        case ClickAt::DragFromLeft:
+            dragFromTo(edit, beside, intoCharacter(edit, at.to, 3));
+            break;
+        case ClickAt::DragFromRight:
+            dragFromTo(edit, QPoint(edit->width() - 3, edit->height() / 2),
+                       intoCharacter(edit, at.to, 1));
+            break;
+        case ClickAt::ShakyClick: {
+            const QPoint press = onInk(edit, at.character, ClickAt::InkMiddle) + QPoint(1, 0);
+            dragFromTo(edit, press, press - QPoint(3, 0));
             break;
         }
         case ClickAt::Home:

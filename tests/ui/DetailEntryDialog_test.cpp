@@ -197,6 +197,15 @@ TEST_F(DetailEntryDialogTest, AFigureTypedAfterAClickIsSavedAsTyped) {
         {ItemGroup::Payment, "変動手当１", kPayVariable1, 21, inkRightOf(9), "20", 20},
         {ItemGroup::Payment, "変動手当１", kPayVariable1, 21, inkMiddleOf(9), "20", 20},
         {ItemGroup::Payment, "変動手当１", kPayVariable1, 21, inkLeftOf(9), "5", 25},
+        // Digits overtype digits only: "   250,000"
+        {ItemGroup::Payment, "変動手当１", kPayVariable1, 250000, kHome, "260000", 260000},
+        // A typed run goes on through Backspace: "54" of "   543,215", the colon of " 10:45"
+        {ItemGroup::Payment, "変動手当１", kPayVariable1, 543215, homeShiftRightTo(3, 4), "12\b3",
+         133215},
+        {ItemGroup::Attendance, "普通残業時間", kAttOvertime, 10.75, dragOver(1, 2), "12\b5",
+         15.75},
+        // A drag from the padding: over "43" of "       430"
+        {ItemGroup::Payment, "変動手当１", kPayVariable1, 430, dragFromLeftTo(8), "66", 660},
     };
     TempDir dir;
     const auto file = dir.path() / "令和8年給与･賞与.dat";

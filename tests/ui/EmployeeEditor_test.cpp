@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "ledger/Ledger.h"
+#include "ledger/NumberText.h"
 #include "ledger/PayrollYearFile.h"
 #include "ledger/ui/GradeTableDialog.h"
 #include "ledger/ui/NoticeWindow.h"
@@ -431,32 +432,51 @@ TEST_F(EmployeeEditorTest, AFigureTypedAfterAClickIsSavedAsTyped) {
     ledger.CurData.Period = 4;
     CreateDataFile(ledger, file);
     constexpr int kBirthDay = -1;
+    constexpr std::int32_t kAsShown = -1;
     struct Row {
-        int amount;  // or kBirthDay
+        int amount;          // or kBirthDay
+        std::int32_t shown;  // or kAsShown: 山田's own
         ClickAt at;
         const char* keys;
         std::int32_t saved;
     } rows[] = {
-        {kAmBasePay, kBesideFigure, "250000", 250000},
-        {kAmBasePay, ClickAt{3}, "05", 305000},  // on the first 0 of "  300,000"
-        {kAmResidentTax, kBesideFigure, "12000", 12000},
-        {kAmResidentTax, ClickAt{2}, "2", 12900},  // on the 3 of " 13,900"
-        {kAmBasePay, rightHalfOf(8), "260000", 260000},
-        {kAmBasePay, ClickAt{8}, "5", 300005},
-        {kAmBasePay, dragOver(2, 4), "5", 5000},  // over "300"
-        {kAmBasePay, dragOver(2, 4), "280", 280000},
-        {kAmTransferFee, dragOver(2, 3), "44", 440},             // over "33" of "  330"
-        {kAmBasePay, shiftLeftOver(3, 4), "80", 380000},         // over "00" before the comma
-        {kAmBasePay, homeShiftRightTo(2, 4), "150", 150000},     // Home, over "300"
-        {kAmResidentTax, doubleClickOn(1), "8", 8},              // before the comma
-        {kAmFamilyAllowance, doubleClickOn(4), "12000", 12000},  // after it: " 15,000"
-        {kAmBasePay, doubleClickOn(7), "250000", 250000},
-        {kAmBasePay, tripleClickOn(3), "5", 5},
-        {kAmFamilyAllowance, kHome, "9", 95000},  // " 15,000"
-        {kBirthDay, inkMiddleOf(1), "5", 5},      // the 1 of "21"
-        {kBirthDay, inkRightOf(1), "15", 15},
-        {kBirthDay, inkLeftOf(1), "5", 25},
-        {kBirthDay, doubleClickOn(0), "9", 9},
+        {kAmBasePay, kAsShown, kBesideFigure, "250000", 250000},
+        {kAmBasePay, kAsShown, ClickAt{3}, "05", 305000},  // on the first 0 of "  300,000"
+        {kAmResidentTax, kAsShown, kBesideFigure, "12000", 12000},
+        {kAmResidentTax, kAsShown, ClickAt{2}, "2", 12900},  // on the 3 of " 13,900"
+        {kAmBasePay, kAsShown, rightHalfOf(8), "260000", 260000},
+        {kAmBasePay, kAsShown, ClickAt{8}, "5", 300005},
+        {kAmBasePay, kAsShown, dragOver(2, 4), "5", 5000},  // over "300"
+        {kAmBasePay, kAsShown, dragOver(2, 4), "280", 280000},
+        {kAmTransferFee, kAsShown, dragOver(2, 3), "44", 440},      // over "33" of "  330"
+        {kAmBasePay, kAsShown, shiftLeftOver(3, 4), "80", 380000},  // over "00" before the comma
+        {kAmBasePay, kAsShown, homeShiftRightTo(2, 4), "150", 150000},     // Home, over "300"
+        {kAmResidentTax, kAsShown, doubleClickOn(1), "8", 8},              // before the comma
+        {kAmFamilyAllowance, kAsShown, doubleClickOn(4), "12000", 12000},  // after it: " 15,000"
+        {kAmBasePay, kAsShown, doubleClickOn(7), "250000", 250000},
+        {kAmBasePay, kAsShown, tripleClickOn(3), "5", 5},
+        {kAmFamilyAllowance, kAsShown, kHome, "9", 95000},  // " 15,000"
+        {kBirthDay, kAsShown, inkMiddleOf(1), "5", 5},      // the 1 of "21"
+        {kBirthDay, kAsShown, inkRightOf(1), "15", 15},
+        {kBirthDay, kAsShown, inkLeftOf(1), "5", 25},
+        {kBirthDay, kAsShown, doubleClickOn(0), "9", 9},
+        // Digits overtype digits only: the separators are the field's.
+        {kAmBasePay, 250000, ClickAt{2}, "300000", 300000},  // "  250,000"
+        {kAmBasePay, 250000, kHome, "1500", 150000},
+        {kAmOvertimeUnit, 1875, kHome, "2000", 2000},
+        {kAmLateDeduction, 1500, ClickAt{2}, "2000", 2000},  // "  1,500"
+        // A typed run goes on through Backspace and Delete.
+        {kAmPostAllowance, 123456, dragOver(2, 3), "98\b7", 973456},  // "  123,456"
+        {kAmPostAllowance, 123456, dragOver(4, 4),
+         "9\x7f"
+         "7",
+         129756},
+        // A drag from the padding selects what it passes over.
+        {kAmFamilyAllowance, 10000, dragFromRightTo(6), "500", 10500},  // "   10,000"
+        {kAmTransferFee, 430, dragFromLeftTo(3), "66", 660},            // "  430"
+        {kAmBasePay, 250000, dragFromRightTo(8), "5", 250005},
+        {kAmBasePay, 250000, dragFromLeftTo(2), "3", 350000},
+        {kAmBasePay, 250000, shakyClickBeside(8), "5", 5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "amount " << row.amount << " at " << row.at.character
@@ -466,6 +486,9 @@ TEST_F(EmployeeEditorTest, AFigureTypedAfterAClickIsSavedAsTyped) {
             dialog.PageCtrl->setCurrentIndex(row.amount == kBirthDay ? 0 : 1);
             QLineEdit* field = row.amount == kBirthDay ? dialog.edBirthD
                                                        : dialog.edAmount[std::size_t(row.amount)];
+            if (row.shown != kAsShown)
+                field->setText(QString::fromStdString(
+                    FmtAmount(AmountWidth(EmployeeAmount(row.amount)), row.shown)));
             clickAndType(
                 field,
                 row.amount == kBirthDay ? dialog.edBirthM : dialog.edAmount[kAmPostAllowance],
@@ -474,11 +497,14 @@ TEST_F(EmployeeEditorTest, AFigureTypedAfterAClickIsSavedAsTyped) {
             SavePeriod(ledger, file);
             const auto block = ReadPeriodBlock(file, 4);
             const TEmployeeRec& saved = block->EmployeeTbl[0];
-            const std::int32_t value = row.amount == kBirthDay        ? saved.BirthDay
-                                       : row.amount == kAmBasePay     ? saved.BasePay
-                                       : row.amount == kAmResidentTax ? saved.ResidentTax
-                                       : row.amount == kAmTransferFee ? saved.TransferFee
-                                                                      : saved.FamilyAllowance;
+            const std::int32_t value = row.amount == kBirthDay          ? saved.BirthDay
+                                       : row.amount == kAmBasePay       ? saved.BasePay
+                                       : row.amount == kAmResidentTax   ? saved.ResidentTax
+                                       : row.amount == kAmTransferFee   ? saved.TransferFee
+                                       : row.amount == kAmPostAllowance ? saved.PostAllowance
+                                       : row.amount == kAmOvertimeUnit  ? saved.OvertimeUnit
+                                       : row.amount == kAmLateDeduction ? saved.LateDeduction
+                                                                        : saved.FamilyAllowance;
             EXPECT_EQ(value, row.saved);
         });
     }

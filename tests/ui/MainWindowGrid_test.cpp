@@ -38,8 +38,10 @@ enum Row {
     kSpecialLeave = 4,
     kHoursWorked = 5,
     kOvertime = 6,
+    kLateCount = 8,
     kLateHours = 9,
     kPaidLeaveLeft = 10,
+    kVariable1 = 11,  // when 山田's slip layout has it
 };
 
 // A main window with November 令和8 open and three active employees: 山田 (月給),
@@ -259,7 +261,15 @@ TEST_F(MainWindowGridTest, AFigureTypedAfterAClickInTheCellIsTakenAsTyped) {
         {kHoursWorked, ledger::kAttHoursWorked, "8:01", inkRightOf(3), "160", "160:00", 160},
         {kHoursWorked, ledger::kAttHoursWorked, "8:01", inkMiddleOf(3), "20", " 20:00", 20},
         {kHoursWorked, ledger::kAttHoursWorked, "8:01", inkLeftOf(3), "5", "  8:05", 8 + 5 / 60.0},
+        // Digits overtype digits only; a typed run goes on through Backspace; a
+        // drag from the padding selects what it passes over.
+        {kVariable1, ledger::kPayVariable1, "12,345", kHome, "54321", " 54,321", 54321},
+        {kLateCount, ledger::kAttLateCount, "500.00", dragOver(0, 1), "12\b3", "130.00", 130},
+        {kPaidLeaveLeft, ledger::kAttPaidLeaveLeft, "32.00", dragFromRightTo(3), "50", " 32.50",
+         32.5},
     };
+    ledger.PrnLayout[1].Payment[14] = "V変動手当１";
+    ledger.itemTables.items(ledger::ItemGroup::Payment)[14].Use[1] = true;
     addThree();
     grid->setFocus();
     QTest::qWait(300);
@@ -273,7 +283,7 @@ TEST_F(MainWindowGridTest, AFigureTypedAfterAClickInTheCellIsTakenAsTyped) {
             QTest::qWait(100);
             ASSERT_TRUE(grid->editor());
             ASSERT_EQ(grid->editor()->text(), row.figure);
-            if (row.at.character < 0)
+            if (row.at.character < 0 && row.at.how == ClickAt::LeftHalf)
                 clickAtEnd(grid->editor());
             else
                 clickInto(grid->editor(), row.at);
@@ -282,9 +292,10 @@ TEST_F(MainWindowGridTest, AFigureTypedAfterAClickInTheCellIsTakenAsTyped) {
             typeAtPace("\n", pace);
             EXPECT_EQ(cell(1, row.item), row.cell);
             w->SaveCommand();
-            EXPECT_DOUBLE_EQ(ledger::ReadPeriodBlock(ledger.CurData.FileName, 11)
-                                 ->AttendanceTbl[0]
-                                 .Values[row.value],
+            const auto block = ledger::ReadPeriodBlock(ledger.CurData.FileName, 11);
+            EXPECT_DOUBLE_EQ(row.item == kVariable1
+                                 ? double(block->PaymentTbl[0].Amounts[row.value])
+                                 : block->AttendanceTbl[0].Values[row.value],
                              row.saved);
         }
     }

@@ -293,6 +293,10 @@ TEST_F(PeriodSelectionDialogTest, AFigureTypedAfterAClickIsSavedAsTyped) {
         {&PeriodSelectionDialog::edJikan, "168:00", doubleClickOn(1), "45", " 45:00", 45},
         {&PeriodSelectionDialog::edJikan, "168:00", doubleClickOn(5), "100:30", "100:30", 100.5},
         {&PeriodSelectionDialog::edJikan, "168:00", tripleClickOn(5), "7:30", "  7:30", 7.5},
+        // A typed run goes on through Backspace; a drag from the padding.
+        {&PeriodSelectionDialog::edJikan, "168:00", dragOver(0, 1), "12\b5", "158:00", 158},
+        {&PeriodSelectionDialog::edNissu, "22", dragFromRightTo(1), "5", "25", 25},
+        {&PeriodSelectionDialog::edJikan, "168:00", dragFromLeftTo(1), "9", " 98:00", 98},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message()

@@ -128,6 +128,10 @@ TEST_F(SettingsDialogTest, AFigureTypedAfterAClickIsStoredAsTyped) {
         {&SettingsDialog::edHealthIns, " 4.921", inkLeftOf(5), "5", 4.925},
         {&SettingsDialog::edPayDay, "21", inkRightOf(1), "25", 25},
         {&SettingsDialog::edPayDay, "21", inkMiddleOf(1), "5", 5},
+        // A typed run goes on through Backspace; a drag from the padding.
+        {&SettingsDialog::edHealthIns, " 4.985", dragOver(3, 4), "91\b5", 4.955},
+        {&SettingsDialog::edHealthIns, " 4.985", dragFromLeftTo(1), "5", 5.985},
+        {&SettingsDialog::edHealthIns, " 4.985", dragFromRightTo(4), "1", 4.91},
     };
     const auto file = dir / "令和8年給与･賞与.dat";
     CreateDataFile(ledger, file);

@@ -451,6 +451,12 @@ TEST(RecordEditorTyping, AFigureTypedAfterAClickIsSavedAsTyped) {
         {"edSeinenD", inkMiddleOf(1), "5", 5},  // the 1 of "21"
         {"edSeinenD", inkRightOf(1), "15", 15},
         {"edSeinenD", inkLeftOf(1), "5", 25},
+        // Digits overtype digits only; a typed run goes on through Backspace; a
+        // drag from the padding selects what it passes over.
+        {"edSeimeiN", kHome, "150000", 150000},
+        {"edSeimeiO", kHome, "23456789", 23456789},  // " 1,234,567"
+        {"edSeihoGaku", dragOver(4, 4), "72\b8", 780000},
+        {"edSeimeiN", dragFromRightTo(7), "789", 123789},
     };
     testing_support::TempDir dir;
     const auto file = dir / "withholding.dat";
@@ -461,6 +467,7 @@ TEST(RecordEditorTyping, AFigureTypedAfterAClickIsSavedAsTyped) {
             EditorFixture f;
             f.data.Record(1).LifeInsurance = 40000;
             f.data.Record(1).NewLifePremium = 123456;
+            f.data.Record(1).OldLifePremium = 1234567;
             f.data.Record(1).BirthDate = {3, 58, 7, 21};
             f.data.Record(1).ManualFlags[withholding::kManualAnnualTax] = 1;
             auto e = showEditor<NewLayoutRecordEditor>(f, 1);
@@ -474,6 +481,7 @@ TEST(RecordEditorTyping, AFigureTypedAfterAClickIsSavedAsTyped) {
             const std::string field = row.field;
             EXPECT_EQ(field == "edSeihoGaku" ? rec.LifeInsurance
                       : field == "edSeimeiN" ? rec.NewLifePremium
+                      : field == "edSeimeiO" ? rec.OldLifePremium
                       : field == "edSeinenD" ? rec.BirthDate.Day
                                              : rec.AnnualTax,
                       row.saved);
