@@ -455,7 +455,7 @@ TEST(RecordEditorTyping, AFigureTypedAfterAClickIsSavedAsTyped) {
         // drag from the padding selects what it passes over.
         {"edSeimeiN", kHome, "150000", 150000},
         {"edSeimeiO", kHome, "23456789", 23456789},  // " 1,234,567"
-        {"edSeihoGaku", dragOver(4, 4), "72\b8", 780000},
+        {"edSeimeiN", dragOver(3, 4), "72\b8", 783456},
         {"edSeimeiN", dragFromRightTo(7), "789", 123789},
     };
     testing_support::TempDir dir;
