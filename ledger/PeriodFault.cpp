@@ -97,6 +97,15 @@ std::string PeriodFault(const TPayrollFileHeader& header, const TPeriodBlock& bl
     return {};
 }
 
+void ZeroNonFiniteHours(TPeriodBlock& block) {
+    TBasicInfo& info = block.BasicInfo;
+    if (!std::isfinite(info.WorkHours)) info.WorkHours = 0;
+    if (!std::isfinite(info.HoursPerDay)) info.HoursPerDay = 0;
+    for (TAttendanceRec& a : block.AttendanceTbl)
+        for (int i = 0; i < kAttendanceItems; ++i)
+            if (!std::isfinite(a.Values[i])) a.Values[i] = 0;
+}
+
 std::string DamagedPeriodMessage(const std::filesystem::path& file, int period,
                                  const SysOption& option, std::string_view fault) {
     return "給与データが壊れています（" + std::string(fault) + "）。\n" + file.filename().string() +

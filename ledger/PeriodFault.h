@@ -35,6 +35,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A damaged period the user chose to open anyway: the days and hours that are
+// no number become 0, so that the grid can show them and the calculation read
+// them; the user was told which they were, and only a save stores the 0.
+void ZeroNonFiniteHours(TPeriodBlock& block);
+
 // Throws DamagedPeriod when PeriodFault finds a fault.
 void RequireSoundPeriod(const std::filesystem::path& file, const TPayrollFileHeader& header,
                         const TPeriodBlock& block, int period, const SysOption& option);

@@ -181,6 +181,7 @@ RefusedField PeriodSelection::Confirm(Ledger& ledger, const PeriodInput& input,
     marks.OpenedDamaged = damaged;
 
     if (saved) {
+        if (damaged) ZeroNonFiniteHours(*stored);
         TakePeriod(ledger, *stored);
     } else {
         const CarryOverResult r = CarryOver(ledger);

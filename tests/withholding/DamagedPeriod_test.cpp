@@ -14,6 +14,7 @@
 
 #include "ledger/ChangeCheck.h"
 #include "ledger/EmployeeEdit.h"
+#include "ledger/ItemGrid.h"
 #include "ledger/Ledger.h"
 #include "ledger/OpenPeriod.h"
 #include "ledger/PayCalcFixture.h"
@@ -131,6 +132,9 @@ TEST(DamagedPeriod, ReportedByNameInBothProgramsAndNeverWrittenBackUnasked) {
         {"a NaN hour in a bonus", 14,
          [nan](TPeriodBlock& b) { b.AttendanceTbl[79].Values[kAttOvertime] = nan; },
          "80番目の社員の普通残業時間が数値ではありません"},
+        {"a NaN hour in a salary month", 6,
+         [nan](TPeriodBlock& b) { b.AttendanceTbl[0].Values[kAttHoursWorked] = nan; },
+         "1番目の社員の実働時間が数値ではありません"},
     };
     for (const Row& row : rows) {
         TempDir dir;
@@ -173,6 +177,12 @@ TEST(DamagedPeriod, ReportedByNameInBothProgramsAndNeverWrittenBackUnasked) {
             pay.recalc();
             TakeChangeBaseline(pay.ledger);
         }
+        // What is shown is a figure: an hour that was no number reads 0, and
+        // leaving its cell, as closing does, finds nothing to refuse.
+        const int first = GridColumnOfSlot(pay.ledger, 1);
+        for (int r = 1; r < pay.ledger.grid.rowCount(); ++r)
+            CommitGridCell(pay.ledger, first, r, pay.log);
+        EXPECT_TRUE(pay.log.entries.empty()) << row.what;
         bool modified = true;
         int questions = 0;
         const auto check = [&] {
