@@ -1,6 +1,7 @@
 #include "ledger/PeriodSelection.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -83,6 +84,7 @@ void PeriodSelection::LoadContents(Ledger& ledger, const platform::IniFile& ini)
         throw;
     }
     LoadFault.clear();
+    DamagedAccepted = 0;
     ledger.FileHeader = header;
     MonthBasicInfo = months;
     if (auto parsed = ParseYearFileName(file)) ledger.CurData.Year = parsed->year;
@@ -96,8 +98,10 @@ PeriodFields PeriodSelection::FieldsFor(const Ledger& ledger, int period) const 
         const TBasicInfo& info = MonthBasicInfo[std::size_t(period - 1)];
         f.daysCaption = std::to_string(period) + "月分･所定労働日数";
         f.hoursCaption = std::to_string(period) + "月分･所定労働時間";
-        f.days = format2d(info.WorkDays);
-        f.hours = FmtHours(info.WorkHours, ledger.sysOption.timeStyle);
+        // A damaged month's figures are not proposed; its fault is told on OK.
+        if (info.WorkDays >= 0 && info.WorkDays <= 99) f.days = format2d(info.WorkDays);
+        if (std::isfinite(info.WorkHours))
+            f.hours = FmtHours(info.WorkHours, ledger.sysOption.timeStyle);
         return f;
     }
     const int k = period - kFirstBonus;
@@ -137,6 +141,23 @@ RefusedField PeriodSelection::Confirm(Ledger& ledger, const PeriodInput& input,
         messages.error(LoadFault);
         return RefusedField::File;
     }
+    // A damaged period is told first, before its entries are looked at, and
+    // read before anything changes.
+    const fs::path& file = ledger.CurData.FileName;
+    const bool saved = ledger.FileHeader.PeriodSaved[p - 1] != 0;
+    std::unique_ptr<TPeriodBlock> stored;
+    bool damaged = false;
+    if (saved) {
+        stored = ReadPeriodBlock(file, p);
+        const std::string fault = PeriodFault(ledger.FileHeader, *stored, p);
+        damaged = !fault.empty();
+        if (damaged && DamagedAccepted != p &&
+            !(openDamaged && openDamaged(DamagedPeriodMessage(file, p, ledger.sysOption, fault) +
+                                         std::string(kOpenDamagedQuestion))))
+            return RefusedField::Period;
+        if (damaged) DamagedAccepted = p;
+    }
+
     if (p <= 12) {
         if (StrToIntDef0(input.days) == 0 || StrToNum(input.hours, messages) == 0) {
             messages.error(ledger.sysOption.attendanceLabels[kAttScheduledDays] +
@@ -156,21 +177,6 @@ RefusedField PeriodSelection::Confirm(Ledger& ledger, const PeriodInput& input,
     // Read before anything changes: a bad text throws here, not half-way.
     const std::int32_t days = StrToIntDef0(input.days);
     const double hours = StrToNum(input.hours, messages);
-
-    // A damaged period is read and shown to the user before anything changes.
-    const fs::path& file = ledger.CurData.FileName;
-    const bool saved = ledger.FileHeader.PeriodSaved[p - 1] != 0;
-    std::unique_ptr<TPeriodBlock> stored;
-    bool damaged = false;
-    if (saved) {
-        stored = ReadPeriodBlock(file, p);
-        const std::string fault = PeriodFault(ledger.FileHeader, *stored, p);
-        damaged = !fault.empty();
-        if (damaged &&
-            !(openDamaged && openDamaged(DamagedPeriodMessage(file, p, ledger.sysOption, fault) +
-                                         std::string(kOpenDamagedQuestion))))
-            return RefusedField::Period;
-    }
 
     ledger.CurData.Period = p;
     if (p >= kFirstBonus) {

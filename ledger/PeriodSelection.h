@@ -108,6 +108,9 @@ public:
     // The error of the last load that failed, empty once the open year file was
     // read whole. A file that could not be read is neither opened nor cleared.
     std::string LoadFault;
+    // The damaged period the user chose to open since the last load, so that a
+    // refused entry and a second OK do not ask again; 0 none.
+    int DamagedAccepted = 0;
 
     // Reads DefJikanD from the settings and today's era (whatever state the year
     // file is in), then the open year file's header into ledger.FileHeader and

@@ -166,10 +166,27 @@ TEST(DamagedPeriod, ReportedByNameInBothProgramsAndNeverWrittenBackUnasked) {
             EXPECT_TRUE(pay.ledger.BasicInfo().CorpName.empty()) << row.what;
             EXPECT_FALSE(pay.marks.OpenedDamaged) << row.what;
         }
-        // Opened (by choice when damaged): closing asks nothing until something
-        // is typed.
+        // Opened (by choice when damaged): nothing of the damage is proposed as
+        // an entry, the user is told once, before the entries are looked at, and
+        // closing asks nothing until something is typed.
         asked.clear();
-        ASSERT_EQ(pay.open(row.period, answer(true)), RefusedField::None) << row.what;
+        pay.selection.LoadContents(pay.ledger, pay.ini);
+        if (row.period <= 12) {
+            const PeriodFields shown = pay.selection.FieldsFor(pay.ledger, row.period);
+            EXPECT_EQ((shown.days + shown.hours).find_first_of("-N"), std::string::npos)
+                << row.what << ": " << shown.days << " " << shown.hours;
+        }
+        const auto confirm = [&](const char* days, const char* month) {
+            return pay.selection.Confirm(
+                pay.ledger, {row.period, days, "160", month, "10"}, pay.marks,
+                [](bool) { return false; }, answer(true), pay.log);
+        };
+        if (!row.fault.empty()) {
+            EXPECT_NE(confirm("", " 0"), RefusedField::None) << row.what;
+            EXPECT_EQ(asked.size(), 1u) << row.what;
+            pay.log.entries.clear();
+        }
+        ASSERT_EQ(confirm("20", " 7"), RefusedField::None) << row.what;
         EXPECT_EQ(asked.size(), row.fault.empty() ? 0u : 1u) << row.what;
         EXPECT_EQ(pay.marks.OpenedDamaged, !row.fault.empty()) << row.what;
         OpenPeriodData(pay.ledger, pay.ini);

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cstring>
+#include <functional>
 
 #include "ledger/Era.h"
 #include "ledger/Ledger.h"
@@ -90,6 +91,48 @@ TEST(RecordEditor, ShowsTheRecordAndNavigates) {
     EXPECT_EQ(e->EditSlot, 3);
     key(e->edit("edJusyo1"), Qt::Key_PageDown);
     EXPECT_EQ(e->EditSlot, 2);
+}
+
+// A payee who is not adjusted shows the tax withheld, and the two deduction
+// boxes empty as the documents leave them, unless they were typed by hand.
+TEST(RecordEditor, APayeeNotAdjustedShowsTheTaxWithheldAndNoDeductions) {
+    struct Row {
+        const char* what;
+        std::function<void(withholding::TWithholdingRec&)> make;
+        const char* afterDeduction;
+        const char* deductionTotal;
+        const char* tax;
+    } rows[] = {
+        {"adjusted", [](auto&) {}, " 2,345,000", " 1,200,000", "    45,600"},
+        {"乙欄", [](auto& r) { r.PersonFlags[withholding::kPersonOtsu] = 1; }, "", "",
+         "    32,940"},
+        {"left in June",
+         [](auto& r) {
+             r.Resigned = 1;
+             r.JoinLeaveDate[0] = 6, r.JoinLeaveDate[1] = 6, r.JoinLeaveDate[2] = 30;
+         },
+         "", "", "    32,940"},
+        {"left in June, total typed",
+         [](auto& r) {
+             r.Resigned = 1;
+             r.JoinLeaveDate[0] = 6, r.JoinLeaveDate[1] = 6, r.JoinLeaveDate[2] = 30;
+             r.ManualFlags[withholding::kManualIncomeDeductionTotal] = 1;
+         },
+         "", " 1,200,000", "    32,940"},
+    };
+    for (const Row& row : rows) {
+        EditorFixture f;
+        auto& r = f.data.Record(1);
+        r.IncomeAfterDeduction = 2345000;
+        r.IncomeDeductionTotal = 1200000;
+        r.TaxWithheld = 32940;
+        row.make(r);
+        withholding::SettleNotAdjusted(r, withholding::PayeeContext(f.ledger, 1));
+        auto e = showEditor<NewLayoutRecordEditor>(f, 1);
+        EXPECT_EQ(e->edit("edSyoKouGak")->text(), row.afterDeduction) << row.what;
+        EXPECT_EQ(e->edit("edKouGakKei")->text(), row.deductionTotal) << row.what;
+        EXPECT_EQ(e->edit("edGensenGak")->text(), row.tax) << row.what;
+    }
 }
 
 // Whichever way a record comes up, the focus starts at its postal code, in both

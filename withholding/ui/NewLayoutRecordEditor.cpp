@@ -97,6 +97,9 @@ std::optional<std::string> NewLayoutRecordEditor::computeNote(const YearEndConte
 void NewLayoutRecordEditor::settleRecord(const YearEndContext& context) {
     SettleNotAdjusted(data_.Record(EditSlot), context);
 }
+SlipFigures NewLayoutRecordEditor::printedFigures(const YearEndContext& context) const {
+    return SlipFiguresOf(data_.Record(EditSlot), context);
+}
 bool NewLayoutRecordEditor::otsu() const {
     return data_.Record(EditSlot).PersonFlags[kPersonOtsu] != 0;
 }

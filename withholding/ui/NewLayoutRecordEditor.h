@@ -29,6 +29,7 @@ protected:
     int status() const override;
     std::optional<std::string> computeRecord(const YearEndContext& context) override;
     void settleRecord(const YearEndContext& context) override;
+    SlipFigures printedFigures(const YearEndContext& context) const override;
     std::optional<std::string> computeNote(const YearEndContext& context) const override;
     void extraButtonClick(std::string_view name) override;
 

@@ -49,6 +49,9 @@ std::optional<std::string> OldLayoutRecordEditor::computeRecord(const YearEndCon
 void OldLayoutRecordEditor::settleRecord(const YearEndContext& context) {
     SettleNotAdjusted(data_.OldRecord(EditSlot), context);
 }
+SlipFigures OldLayoutRecordEditor::printedFigures(const YearEndContext& context) const {
+    return SlipFiguresOf(data_.OldRecord(EditSlot), context);
+}
 bool OldLayoutRecordEditor::otsu() const {
     return data_.OldRecord(EditSlot).PersonFlags[kPersonOtsu] != 0;
 }

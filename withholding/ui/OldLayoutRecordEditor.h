@@ -19,6 +19,7 @@ protected:
     int status() const override;
     std::optional<std::string> computeRecord(const YearEndContext& context) override;
     void settleRecord(const YearEndContext& context) override;
+    SlipFigures printedFigures(const YearEndContext& context) const override;
     QStringList listItems(std::string_view name) const override;
 };
 

@@ -405,8 +405,15 @@ void RecordEditor::loadRecord() {
     pnSimei->setText(q(emp.Name.str()));
     pnBusyo->setText(q(emp.Dept.str()));
     lbStatus->setText(q(StatusText(otsu(), status())));
+    // The two deduction boxes of a payee who is not adjusted stay empty, as the
+    // documents leave them, unless typed by hand.
+    const SlipFigures printed = printedFigures(PayeeContext(ledger_, EditSlot));
+    const auto shownEmpty = [&](std::string_view name) {
+        return (name == "edSyoKouGak" && !printed.incomeAfterDeduction) ||
+               (name == "edKouGakKei" && !printed.deductionTotal);
+    };
     for (int i = 0; i < int(fields_.size()); ++i) {
-        loaded_[i] = showField(i);
+        loaded_[i] = shownEmpty(fields_[i].name) ? std::string() : showField(i);
         setControlText(control(fields_[i].name), fields_[i].kind, loaded_[i]);
     }
     // What the controls read back is the baseline: a field stores only when it changed.

@@ -11,6 +11,7 @@
 
 #include "ledger/SysOption.h"
 #include "withholding/RecordEdit.h"
+#include "withholding/SlipFigures.h"
 #include "withholding/YearEndTax.h"
 
 class QCheckBox;
@@ -136,6 +137,8 @@ protected:
     virtual std::optional<std::string> computeNote(const YearEndContext&) const { return {}; }
     // Gives record EditSlot the figures of a payee who is not adjusted.
     virtual void settleRecord(const YearEndContext& context) = 0;
+    // What the documents print of record EditSlot.
+    virtual SlipFigures printedFigures(const YearEndContext& context) const = 0;
     virtual int status() const = 0;
     // Items of a list control.
     virtual QStringList listItems(std::string_view name) const;
