@@ -8,20 +8,13 @@ namespace withholding {
 
 namespace {
 
-bool spouseTicked(const TWithholdingRec& r) {
-    return r.SpouseDeductible != 0;
-}
-bool spouseTicked(const TWithholdingRecOld& r) {
-    return r.SpouseKind[kSpouseYes] != 0;
-}
-
 template <class Rec>
 SlipFigures figures(const Rec& r, const YearEndContext& c) {
     SlipFigures f;
     const GivenDeductions g = DeductionsGiven(r, c);
     f.adjusted = g.adjusted;
     for (int k = 0; k < kPersonFlagCount; ++k) f.personMarks[std::size_t(k)] = r.PersonFlags[k];
-    f.spouseMark = spouseTicked(r);
+    f.spouseMark = SpouseTicked(r);
     f.elderlySpouseMark = r.SpouseElderly != 0;
     f.housingLoanPossible =
         r.HousingLoanPossible != 0 ? r.HousingLoanPossible : r.HousingLoanCredit;

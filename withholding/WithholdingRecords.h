@@ -350,6 +350,14 @@ inline constexpr std::int64_t kWithholdingFileSizeOld =
 static_assert(kWithholdingFileSizeNew == 120300);
 static_assert(kWithholdingFileSizeOld == 40300);
 
+// Whether 控除対象配偶者 有 is ticked, wherever the record's layout keeps it.
+inline bool SpouseTicked(const TWithholdingRec& r) {
+    return r.SpouseDeductible != 0;
+}
+inline bool SpouseTicked(const TWithholdingRecOld& r) {
+    return r.SpouseKind[kSpouseYes] != 0;
+}
+
 // True when the year of a withholding-file name ("源泉徴収(平成28年).dat") or of a
 // pay-data file name ("平成28年給与･賞与.dat") keeps its records in the new layout:
 // 平成28 and later, and every era other than 平成. A folder in front is ignored.

@@ -29,12 +29,6 @@ std::int32_t truncTol(long double x) {
 }
 
 // What the two layouts hold differently.
-bool spouseDeductible(const TWithholdingRec& r) {
-    return r.SpouseDeductible != 0;
-}
-bool spouseDeductible(const TWithholdingRecOld& r) {
-    return r.SpouseKind[kSpouseYes] != 0;
-}
 std::int64_t smallBizPremium(const TWithholdingRec& r) {
     return r.SmallBizPremium;
 }
@@ -162,7 +156,7 @@ GivenDeductions givenHeisei(const Rec& r) {
     const HeiseiRules& h = HeiseiYearEndRules();
     GivenDeductions g;
     g.adjusted = true;
-    if (spouseDeductible(r)) {
+    if (SpouseTicked(r)) {
         g.spouse = h.spouse + (r.SpouseElderly ? h.elderlySpouseAddition : 0);
         g.elderlySpouse = r.SpouseElderly != 0;
     } else {
@@ -180,7 +174,7 @@ template <class Rec>
 void computeHeisei(Rec& r, const YearEndContext& c) {
     const HeiseiRules& h = HeiseiYearEndRules();
     if (!settle(r, c)) return;
-    const bool deductible = spouseDeductible(r);
+    const bool deductible = SpouseTicked(r);
     if (!manual(r, kManualSpouseSpecialAmount))
         r.SpouseSpecialAmount = deductible ? 0 : SpouseSpecialDeduction(r.SpouseIncome);
     if (!manual(r, kManualIncomeAfterDeduction))
@@ -246,7 +240,7 @@ std::int64_t reiwaSpouseSpecial(const ReiwaRules& R, std::int64_t income,
 // limit; above it the spouse's income decides the 配偶者特別控除.
 template <class Rec>
 bool spouseDeductionApplies(const Rec& r, const ReiwaRules& R) {
-    return spouseDeductible(r) && r.SpouseIncome <= R.spouseIncomeLimit;
+    return SpouseTicked(r) && r.SpouseIncome <= R.spouseIncomeLimit;
 }
 
 template <class Rec>
@@ -383,7 +377,7 @@ GivenDeductions DeductionsGiven(const TWithholdingRecOld& rec, const YearEndCont
 std::optional<std::string> SpouseDeductionNote(const TWithholdingRec& rec,
                                                const YearEndContext& context) {
     const ReiwaRules* R = rulesOfEra(context.era, context.eraYear);
-    if (!R || !rec.SpouseDeductible || rec.SpouseIncome <= R->spouseIncomeLimit ||
+    if (!R || !SpouseTicked(rec) || rec.SpouseIncome <= R->spouseIncomeLimit ||
         !isAdjusted(rec, context))
         return std::nullopt;
     return "配偶者の合計所得金額が" + ledger::FmtAmount(0, double(R->spouseIncomeLimit)) +
