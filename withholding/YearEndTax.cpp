@@ -151,11 +151,11 @@ bool settle(Rec& r, const YearEndContext& c) {
 
 // ---- 平成 ----
 
+// The deductions of the 平成 law as the record now stands: no income limits.
 template <class Rec>
 GivenDeductions givenHeisei(const Rec& r) {
     const HeiseiRules& h = HeiseiYearEndRules();
     GivenDeductions g;
-    g.adjusted = true;
     if (SpouseTicked(r)) {
         g.spouse = h.spouse + (r.SpouseElderly ? h.elderlySpouseAddition : 0);
         g.elderlySpouse = r.SpouseElderly != 0;
@@ -165,8 +165,6 @@ GivenDeductions givenHeisei(const Rec& r) {
     g.widow = flag(r, kPersonWidowGeneral);
     g.singleParent = flag(r, kPersonWidowSpecial) || flag(r, kPersonWidower);
     g.workingStudent = flag(r, kPersonWorkingStudent);
-    g.disabled = flag(r, kPersonDisabledSpecial) || flag(r, kPersonDisabledOther);
-    if (auto t = bracketTax(h.brackets, printedTaxable(r))) g.taxBeforeCredit = truncTol(*t);
     return g;
 }
 
@@ -174,16 +172,14 @@ template <class Rec>
 void computeHeisei(Rec& r, const YearEndContext& c) {
     const HeiseiRules& h = HeiseiYearEndRules();
     if (!settle(r, c)) return;
-    const bool deductible = SpouseTicked(r);
     if (!manual(r, kManualSpouseSpecialAmount))
-        r.SpouseSpecialAmount = deductible ? 0 : SpouseSpecialDeduction(r.SpouseIncome);
+        r.SpouseSpecialAmount = SpouseTicked(r) ? 0 : SpouseSpecialDeduction(r.SpouseIncome);
     if (!manual(r, kManualIncomeAfterDeduction))
         r.IncomeAfterDeduction = EmploymentIncomeAfterDeduction(r.PaidAmount);
     if (!manual(r, kManualIncomeDeductionTotal)) {
         const PersonalAmounts& a = h.personal;
-        std::int64_t total = typedDeductions(r);
-        total += deductible ? h.spouse + (r.SpouseElderly ? h.elderlySpouseAddition : 0)
-                            : std::int64_t(r.SpouseSpecialAmount);
+        const GivenDeductions g = givenHeisei(r);
+        std::int64_t total = typedDeductions(r) + g.spouse + g.spouseSpecial;
         total += dependantDeductions(r, a);
         total += h.basic;
         const std::int64_t self[] = {a.selfSpecialDisabled, a.selfOtherDisabled, a.widow,
@@ -262,7 +258,6 @@ std::int64_t incomeAdjustment(const ReiwaRules& R, std::int64_t pay) {
 template <class Rec>
 GivenDeductions givenReiwa(const Rec& r, const ReiwaRules& R) {
     GivenDeductions g;
-    g.adjusted = true;
     const std::int64_t income = r.IncomeAfterDeduction;
     if (spouseDeductionApplies(r, R)) {
         const int k = payeeTier(R, income);
@@ -280,8 +275,6 @@ GivenDeductions givenReiwa(const Rec& r, const ReiwaRules& R) {
         g.widow = !g.singleParent && flag(r, kPersonWidowGeneral);
     }
     g.workingStudent = flag(r, kPersonWorkingStudent) && income <= R.studentIncomeLimit;
-    g.disabled = flag(r, kPersonDisabledSpecial) || flag(r, kPersonDisabledOther);
-    if (auto t = bracketTax(R.brackets, printedTaxable(r))) g.taxBeforeCredit = truncTol(*t);
     return g;
 }
 
@@ -330,9 +323,14 @@ void computeReiwa(Rec& r, const ReiwaRules& R, const YearEndContext& c) {
 template <class Rec>
 GivenDeductions given(const Rec& r, const YearEndContext& c) {
     if (!isAdjusted(r, c)) return {};
-    if (const ReiwaRules* R = rulesOfEra(c.era, c.eraYear)) return givenReiwa(r, *R);
-    // 平成 years, and 令和 years without a law (their figures are typed).
-    return givenHeisei(r);
+    // 平成 years, and 令和 years without a law (their figures are typed), are
+    // read by the 平成 rules.
+    const ReiwaRules* R = rulesOfEra(c.era, c.eraYear);
+    GivenDeductions g = R ? givenReiwa(r, *R) : givenHeisei(r);
+    g.adjusted = true;
+    const std::span<const TaxBracket> brackets = R ? R->brackets : HeiseiYearEndRules().brackets;
+    if (auto t = bracketTax(brackets, printedTaxable(r))) g.taxBeforeCredit = truncTol(*t);
+    return g;
 }
 
 template <class Rec>
@@ -355,12 +353,6 @@ std::optional<std::string> YearEndRefusal(std::string_view era, int eraYear) {
     return std::string(buf);
 }
 
-bool IsAdjusted(const TWithholdingRec& rec, const YearEndContext& context) {
-    return isAdjusted(rec, context);
-}
-bool IsAdjusted(const TWithholdingRecOld& rec, const YearEndContext& context) {
-    return isAdjusted(rec, context);
-}
 bool SettleNotAdjusted(TWithholdingRec& rec, const YearEndContext& context) {
     return settle(rec, context);
 }

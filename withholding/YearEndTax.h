@@ -34,14 +34,12 @@ std::optional<std::string> YearEndRefusal(std::string_view era, int eraYear);
 std::optional<std::string> ComputeYearEnd(TWithholdingRec& rec, const YearEndContext& context);
 std::optional<std::string> ComputeYearEnd(TWithholdingRecOld& rec, const YearEndContext& context);
 
-// Whether the year-end adjustment covers the payee. Not covered: 乙欄, 災害者
-// (withholding deferred), pay above the year's ceiling (令和 years), and a payee
-// who left during the year (退職 ticked in the record, dated this year or not
-// dated, or 退職 in December's pay data), except a leaver by death or one whose
-// leave is dated in December.
-bool IsAdjusted(const TWithholdingRec& rec, const YearEndContext& context);
-bool IsAdjusted(const TWithholdingRecOld& rec, const YearEndContext& context);
-
+// Who the year-end adjustment does not cover: 乙欄, 災害者 (withholding
+// deferred), pay above the year's ceiling (令和 years), and a payee who left
+// during the year (退職 ticked in the record, dated this year or not dated, or
+// 退職 in December's pay data), except a leaver by death or one whose leave is
+// dated in December.
+//
 // Gives a payee who is not adjusted the figures the law puts on the slip: the
 // tax actually withheld as the year's tax, nothing in the two deduction boxes
 // nor as spouse special deduction, Status 年調対象外 (a 乙欄 record keeps its
@@ -61,7 +59,6 @@ struct GivenDeductions {
     bool widow = false;              // 寡婦
     bool singleParent = false;       // ひとり親 (寡婦 特別, 寡夫 flags)
     bool workingStudent = false;
-    bool disabled = false;  // 本人が障害者 as flagged (no income limit)
     // 算出所得税額: the tax of the taxable amount before the housing-loan credit
     // and the surtax; 0 when no bracket applies.
     std::int64_t taxBeforeCredit = 0;
