@@ -37,12 +37,11 @@ auto naming(const fs::path& file, Read&& read) -> decltype(read()) {
     }
 }
 
-// All fifteen periods of a pay-data file, each read once. A damaged one stops
-// the reading (ledger::DamagedPeriod): its figures would go into the year's
-// totals and from there onto the withholding slips.
-Blocks readYear(const fs::path& file, const ledger::SavedBlockReader& reader,
-                const ledger::SysOption& option) {
-    const ledger::TPayrollFileHeader header = naming(file, [&] { return reader.header(file); });
+// All fifteen periods of a pay-data file whose header is `header`, each read
+// once. A damaged one stops the reading (ledger::DamagedPeriod): its figures
+// would go into the year's totals and from there onto the withholding slips.
+Blocks readYear(const fs::path& file, const ledger::TPayrollFileHeader& header,
+                const ledger::SavedBlockReader& reader, const ledger::SysOption& option) {
     Blocks blocks;
     for (int p = 1; p <= ledger::kPeriods; ++p) {
         blocks[p - 1] = naming(file, [&] { return reader.read(file, p); });
@@ -330,7 +329,7 @@ YearLoaded LoadYearData(ledger::Ledger& ledger, WithholdingData& data,
         if (newLayout && HoldsEmployeeKeys(saved, *december)) {
             const KeyedAttachment attached = AttachByKey(saved, *december, loaded);
             if (attached.any()) {
-                const Blocks year = readYear(payFile, reader, ledger.sysOption);
+                const Blocks year = readYear(payFile, header, reader, ledger.sysOption);
                 const auto totals = sumForDecember(year, *december);
                 for (int i : attached.created)
                     newRecord(loaded, newLayout, i, totals[std::size_t(i - 1)],
@@ -352,7 +351,8 @@ YearLoaded LoadYearData(ledger::Ledger& ledger, WithholdingData& data,
                        ledger.dataPath / ledger::YearFileName(last.era, last.year), reader,
                        ledger.sysOption, loaded, carried, result.notice))
             loaded.clear();
-        const auto totals = sumForDecember(readYear(payFile, reader, ledger.sysOption), *december);
+        const auto totals =
+            sumForDecember(readYear(payFile, header, reader, ledger.sysOption), *december);
         for (int i = 1; i <= kRecords; ++i) {
             const ledger::TEmployeeRec& emp = december->EmployeeTbl[i - 1];
             if (carried[std::size_t(i - 1)])
@@ -380,7 +380,9 @@ YearLoaded LoadYearData(ledger::Ledger& ledger, WithholdingData& data,
 
 PayrollTotals SumFromPayroll(const ledger::Ledger& ledger, int slot,
                              const ledger::SavedBlockReader& reader) {
-    const Blocks blocks = readYear(ledger.CurData.FileName, reader, ledger.sysOption);
+    const fs::path& file = ledger.CurData.FileName;
+    const ledger::TPayrollFileHeader header = naming(file, [&] { return reader.header(file); });
+    const Blocks blocks = readYear(file, header, reader, ledger.sysOption);
     return sumForDecember(blocks, *ledger.block)[std::size_t(slot - 1)];
 }
 
