@@ -44,11 +44,7 @@ void readAtUnnamed(const fs::path& file, std::int64_t offset, void* dst, std::si
 
 // The user may keep several years, copies and backups: a failure names its file.
 void readAt(const fs::path& file, std::int64_t offset, void* dst, std::size_t size) {
-    try {
-        readAtUnnamed(file, offset, dst, size);
-    } catch (const platform::IoError& e) {
-        throw platform::namingFile(e, file);
-    }
+    platform::namingFile(file, [&] { readAtUnnamed(file, offset, dst, size); });
 }
 
 int checkedPeriod(int period) {

@@ -47,6 +47,17 @@ private:
 // which file to look at.
 IoError namingFile(const IoError& e, const std::filesystem::path& file);
 
+// Runs `work` on `file`; an IoError it throws is thrown again naming the file as
+// above.
+template <class Work>
+auto namingFile(const std::filesystem::path& file, Work&& work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const IoError& e) {
+        throw namingFile(e, file);
+    }
+}
+
 class ConvertError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

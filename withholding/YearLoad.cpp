@@ -28,14 +28,7 @@ namespace {
 using Blocks = std::array<std::unique_ptr<TPeriodBlock>, ledger::kPeriods>;
 
 // Loading a year reads up to four files, so a failed read names its file.
-template <class Read>
-auto naming(const fs::path& file, Read&& read) -> decltype(read()) {
-    try {
-        return read();
-    } catch (const platform::IoError& e) {
-        throw platform::namingFile(e, file);
-    }
-}
+using platform::namingFile;
 
 // All fifteen periods of a pay-data file whose header is `header`, each read
 // once. A damaged one stops the reading (ledger::DamagedPeriod): its figures
@@ -44,7 +37,7 @@ Blocks readYear(const fs::path& file, const ledger::TPayrollFileHeader& header,
                 const ledger::SavedBlockReader& reader, const ledger::SysOption& option) {
     Blocks blocks;
     for (int p = 1; p <= ledger::kPeriods; ++p) {
-        blocks[p - 1] = naming(file, [&] { return reader.read(file, p); });
+        blocks[p - 1] = namingFile(file, [&] { return reader.read(file, p); });
         ledger::RequireSoundPeriod(file, header, *blocks[p - 1], p, option);
     }
     return blocks;
@@ -167,7 +160,7 @@ bool carryOver(const TPeriodBlock& december, bool newLayout, const fs::path& las
                const ledger::SysOption& option, WithholdingData& data, Carried& carried,
                std::string& notice) {
     WithholdingData last;
-    naming(lastFile, [&] { ReadWithholdingFile(lastFile, last); });
+    namingFile(lastFile, [&] { ReadWithholdingFile(lastFile, last); });
     const bool lastNew = IsNewLayoutYear(lastFile);
     std::array<std::string_view, kRecords> lastKeys;
     std::unique_ptr<TPeriodBlock> lastDecember;
@@ -181,8 +174,8 @@ bool carryOver(const TPeriodBlock& december, bool newLayout, const fs::path& las
             return false;
         }
         const ledger::TPayrollFileHeader lastHeader =
-            naming(lastPayFile, [&] { return reader.header(lastPayFile); });
-        lastDecember = naming(lastPayFile, [&] { return reader.read(lastPayFile, kDecember); });
+            namingFile(lastPayFile, [&] { return reader.header(lastPayFile); });
+        lastDecember = namingFile(lastPayFile, [&] { return reader.read(lastPayFile, kDecember); });
         ledger::RequireSoundPeriod(lastPayFile, lastHeader, *lastDecember, kDecember, option);
         for (int j = 1; j <= kRecords; ++j)
             lastKeys[std::size_t(j - 1)] = lastDecember->EmployeeTbl[j - 1].Key.bytes();
@@ -310,11 +303,11 @@ YearLoaded LoadYearData(ledger::Ledger& ledger, WithholdingData& data,
                         const ledger::SavedBlockReader& reader) {
     const fs::path payFile = ledger.CurData.FileName;
     const ledger::TPayrollFileHeader header =
-        naming(payFile, [&] { return reader.header(payFile); });
+        namingFile(payFile, [&] { return reader.header(payFile); });
     if (!header.PeriodSaved[kDecember - 1]) return {};
 
     std::unique_ptr<TPeriodBlock> december =
-        naming(payFile, [&] { return reader.read(payFile, kDecember); });
+        namingFile(payFile, [&] { return reader.read(payFile, kDecember); });
     ledger::RequireSoundPeriod(payFile, header, *december, kDecember, ledger.sysOption);
 
     const fs::path path = WithholdingPath(ledger);
@@ -325,7 +318,7 @@ YearLoaded LoadYearData(ledger::Ledger& ledger, WithholdingData& data,
     if (platform::regularFileExists(path)) {
         // Saved records are used exactly as saved: nothing is re-totalled or refreshed.
         WithholdingData saved;
-        naming(path, [&] { ReadWithholdingFile(path, saved); });
+        namingFile(path, [&] { ReadWithholdingFile(path, saved); });
         if (newLayout && HoldsEmployeeKeys(saved, *december)) {
             const KeyedAttachment attached = AttachByKey(saved, *december, loaded);
             if (attached.any()) {
@@ -381,7 +374,7 @@ YearLoaded LoadYearData(ledger::Ledger& ledger, WithholdingData& data,
 PayrollTotals SumFromPayroll(const ledger::Ledger& ledger, int slot,
                              const ledger::SavedBlockReader& reader) {
     const fs::path& file = ledger.CurData.FileName;
-    const ledger::TPayrollFileHeader header = naming(file, [&] { return reader.header(file); });
+    const ledger::TPayrollFileHeader header = namingFile(file, [&] { return reader.header(file); });
     const Blocks blocks = readYear(file, header, reader, ledger.sysOption);
     return sumForDecember(blocks, *ledger.block)[std::size_t(slot - 1)];
 }
