@@ -75,14 +75,6 @@ std::string skippedReport(const std::vector<std::string>& names) {
     return out;
 }
 
-// "<file>\r<cause>" for a failure met while working on `at`: the file the error
-// names itself where it names one.
-std::string failureText(const std::exception& e, const fs::path& at) {
-    const auto* io = dynamic_cast<const platform::IoError*>(&e);
-    const fs::path& file = io && !io->file().empty() ? io->file() : at;
-    return file.string() + "\r" + (io ? io->cause() : std::string(e.what()));
-}
-
 }  // namespace
 
 bool IsWithholdingFileName(const std::string& name) {
@@ -153,7 +145,7 @@ bool BackupData(const fs::path& dataPath, const fs::path& iniFile, const fs::pat
         copy(iniFile);
         return true;
     } catch (const std::exception& e) {
-        if (failure) *failure = failureText(e, at);
+        if (failure) *failure = FailureText(e, at);
         return false;
     }
 }
@@ -185,7 +177,7 @@ RestoreResult RestoreData(const fs::path& dataPath, const fs::path& iniFile, con
     // The file being read or written when it failed.
     fs::path at = folder;
     auto failed = [&](const std::exception& e) {
-        if (failure) *failure = failureText(e, at);
+        if (failure) *failure = FailureText(e, at);
     };
     std::error_code ec;
     std::optional<platform::Folder> from;

@@ -337,10 +337,17 @@ void FinishRestore(const RestorePlaces& places, const RestoreJournal& journal,
     fs::remove_all(places.stage(journal, RestoreJournal::Place::Settings), ec);
 }
 
+std::string FailureText(const std::exception& e, const fs::path& at) {
+    const auto* io = dynamic_cast<const platform::IoError*>(&e);
+    const fs::path& file = io && !io->file().empty() ? io->file() : at;
+    return file.string() + "\r" + (io ? io->cause() : std::string(e.what()));
+}
+
 RestoreRecovery RecoverUnfinishedRestore(const RestorePlaces& places, std::string* failure) {
-    // A file that could not be read, locked, renamed or removed names itself.
-    auto failed = [failure](const platform::IoError& e) {
-        if (failure) *failure = e.file().string() + "\r" + e.cause();
+    // A file that could not be read, locked, renamed or removed names itself;
+    // the journal stands for one that does not.
+    auto failed = [&](const platform::IoError& e) {
+        if (failure) *failure = FailureText(e, places.journal());
         return RestoreRecovery::Failed;
     };
     std::error_code ec;
@@ -359,7 +366,7 @@ RestoreRecovery RecoverUnfinishedRestore(const RestorePlaces& places, std::strin
         try {
             journal = RestoreJournal::parse(platform::readFile(places.journal()));
         } catch (const platform::IoError& e) {
-            return failed(e.withFile(places.journal()));
+            return failed(e);
         }
         // The journal is written whole or not at all; a damaged one is no journal
         // of ours, and nothing can be told from it.
@@ -374,7 +381,7 @@ RestoreRecovery RecoverUnfinishedRestore(const RestorePlaces& places, std::strin
             }
             FinishRestore(places, *journal, {});
         } catch (const platform::IoError& e) {
-            return failed(e.withFile(places.journal()));
+            return failed(e);
         } catch (const std::exception&) {
             return RestoreRecovery::Failed;
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -89,6 +90,11 @@ void RollRestoreBack(const RestorePlaces& places, const RestoreJournal& journal,
 // Removes the journal (the restore is then over) and its staging folders.
 void FinishRestore(const RestorePlaces& places, const RestoreJournal& journal,
                    const RestoreStepHook& step);
+
+// How backup, restore and recovery put a failure met while working on `at` in
+// words: "<file>\r<cause>", the file being the one the error names itself where
+// it names one.
+std::string FailureText(const std::exception& e, const std::filesystem::path& at);
 
 enum class RestoreRecovery { NothingToDo, Completed, RolledBack, Failed };
 
