@@ -127,11 +127,12 @@ void vLine(SlipCanvas& p, float x, float y1, float y2) {
     p.DrawLine(x, y1, x, y2);
 }
 
-// The rules and labels of the frame; the values follow separately.
+// 平成 years are computed and printed by the 平成 rules throughout.
 bool heisei(const ledger::Ledger& lg) {
     return lg.CurData.Era == "平成";
 }
 
+// The rules and labels of the frame; the values follow separately.
 void drawFrame(SlipCanvas& p, int type, bool heiseiYear) {
     // Recipient band.
     p.SetFontPoints(5);
@@ -188,7 +189,8 @@ void drawFrame(SlipCanvas& p, int type, bool heiseiYear) {
         labels(p, {{"控　除　対　象", 22.5f, 54.8f}, {"配　偶　者", 22.5f, 57.7f}});
     else
         labels(p, {{"控 除 対 象 配 偶 者", 22.5f, 54.8f}, {"の 有 無 等", 22.5f, 57.7f}});
-    // Since 平成30年分 the box holds either spouse deduction.
+    // 平成 years keep the box of the special deduction; from 令和 on it holds
+    // either spouse deduction.
     if (heiseiYear)
         labels(p, {{"配 偶 者 特 別", 45, 54.8f}, {"控  除  の  額", 45, 57.7f}});
     else
