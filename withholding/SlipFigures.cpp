@@ -12,7 +12,6 @@ template <class Rec>
 SlipFigures figures(const Rec& r, const YearEndContext& c) {
     SlipFigures f;
     const GivenDeductions g = DeductionsGiven(r, c);
-    f.adjusted = g.adjusted;
     for (int k = 0; k < kPersonFlagCount; ++k) f.personMarks[std::size_t(k)] = r.PersonFlags[k];
     f.spouseMark = SpouseTicked(r);
     f.elderlySpouseMark = r.SpouseElderly != 0;

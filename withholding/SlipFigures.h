@@ -19,7 +19,6 @@ struct Ledger;
 namespace withholding {
 
 struct SlipFigures {
-    bool adjusted = true;
     // Empty: the box is left blank (a payee who is not adjusted, unless typed).
     std::optional<std::int64_t> incomeAfterDeduction;
     std::optional<std::int64_t> deductionTotal;
