@@ -355,8 +355,7 @@ bool EditHelper::inputMethod(QInputMethodEvent* e) {
     bool refused =
         !std::all_of(commit.begin(), commit.end(), [this](QChar c) { return acceptsChar(c); }) ||
         !sjis::encodable(commit.toStdString());
-    bool overtype = overtypes_ && options_ && options_->inputOverN;
-    if (!refused && !overtype) return false;  // the change handler fits the length
+    if (!refused && !overtyping()) return false;  // the change handler fits the length
 
     // End the composition without its text, then type what may be typed.
     QInputMethodEvent finish;
@@ -401,7 +400,7 @@ bool EditHelper::typeText(const QString& chars) {
         QApplication::beep();
         return true;
     }
-    if (overtypes_ && options_ && options_->inputOverN) {
+    if (overtyping()) {
         for (QChar c : chars) typeOne(QString(c));
         return true;
     }
@@ -414,7 +413,7 @@ bool EditHelper::typeText(const QString& chars) {
 // after the caret and the run goes on; a separator the field places is
 // stepped over.
 bool EditHelper::erase(bool forward) {
-    if (!(overtypes_ && options_ && options_->inputOverN) && !groupsThousands_) return false;
+    if (!overtyping() && !groupsThousands_) return false;
     const bool runGoesOn =
         replacingRun_ && !line_->hasSelectedText() && line_->cursorPosition() == replacingRunCaret_;
     noteSeparators();

@@ -172,6 +172,8 @@ private:
     bool homeOrEnd(QKeyEvent* e);
     bool inputMethod(QInputMethodEvent* e);
     bool acceptsChar(QChar c) const;
+    // Overtype is on for this field and in the settings.
+    bool overtyping() const { return overtypes_ && options_ && options_->inputOverN; }
     bool typeText(const QString& chars);
     bool typeOne(const QString& ch);
     int lengthOf(const QString& text) const;
