@@ -74,6 +74,8 @@ CarryOverResult CarryOver(Ledger& ledger) {
         zeroCompanyAndEmployees(ledger);
         zeroFigures(ledger);
     }
+    // Another period is in memory: the change check compares with its file.
+    ledger.changeBaseline.reset();
 
     CarryOverResult result;
     if (!ledger.BasicInfo().CorpName.empty() && p <= 12) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -241,6 +242,43 @@ TEST(DamagedPeriod, ReportedByNameInBothProgramsAndNeverWrittenBackUnasked) {
     Payroll pay(clock, again.path());
     for (int p = 1; p <= kPeriods; ++p)
         EXPECT_EQ(pay.open(p, [](const std::string&) { return false; }), RefusedField::None) << p;
+}
+
+// A period started afresh after a damaged one was opened is compared with its
+// own file again: what the damaged period was taken as does not outlive it.
+TEST(DamagedPeriod, APeriodStartedAfterItIsComparedWithItsOwnFile) {
+    const FixedClock clock({2026, 12, 20, 9, 0, 0});
+    TempDir dir;
+    {
+        Payroll pay(clock, dir.path());
+        CreateYearFile(pay.ledger, 8);
+        ASSERT_EQ(pay.open(3, [](const std::string&) { return false; }), RefusedField::None);
+        pay.ledger.BasicInfo().CorpName.set("株式会社テスト");
+        SavePeriod(pay.ledger, pay.ledger.CurData.FileName);
+    }
+    // March's scheduled hours are no number.
+    std::string bytes = readText(dir / kYearFile);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::memcpy(bytes.data() + PeriodOffset(2) + offsetof(TPeriodBlock, BasicInfo) +
+                    offsetof(TBasicInfo, WorkHours),
+                &nan, sizeof nan);
+    writeText(dir / kYearFile, bytes);
+
+    Payroll pay(clock, dir.path());
+    ASSERT_EQ(pay.open(3, [](const std::string&) { return true; }), RefusedField::None);
+    ASSERT_TRUE(pay.marks.OpenedDamaged);
+    OpenPeriodData(pay.ledger, pay.ini);
+    pay.recalc();
+    TakeChangeBaseline(pay.ledger);
+    // April, never saved, starts from March as stored, with the same entries:
+    // in memory it is March as opened, but its file holds nothing yet.
+    ASSERT_EQ(pay.open(4, [](const std::string&) { return false; }), RefusedField::None);
+    ASSERT_FALSE(pay.marks.OpenedDamaged);
+    OpenPeriodData(pay.ledger, pay.ini);
+    bool modified = false;
+    CheckModified(
+        pay.ledger, [&] { pay.recalc(); }, {}, {}, &modified);
+    EXPECT_TRUE(modified);
 }
 
 }  // namespace
