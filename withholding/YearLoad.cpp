@@ -316,7 +316,8 @@ YearLoaded LoadYearData(ledger::Ledger& ledger, WithholdingData& data,
     YearLoaded result;
     result.december = true;
     if (platform::regularFileExists(path)) {
-        // Saved records are used exactly as saved: nothing is re-totalled or refreshed.
+        // Saved records are used as saved: nothing is re-totalled or refreshed,
+        // only a payee who is not adjusted is settled below, as every record is.
         WithholdingData saved;
         namingFile(path, [&] { ReadWithholdingFile(path, saved); });
         if (newLayout && HoldsEmployeeKeys(saved, *december)) {

@@ -59,7 +59,8 @@ struct YearLoaded {
 // year's records where this suite wrote them, else by last year's December; when that pay data is
 // missing too, the year starts afresh with NoLastPayDataNotice. An employee who
 // gets no saved or carried record gets one made as for a new year, with the
-// furigana and birth date of the pay data.
+// furigana and birth date of the pay data. Every record of a payee who is not
+// adjusted is then given the figures of one (SettleNotAdjusted).
 YearLoaded LoadYearData(ledger::Ledger& ledger, WithholdingData& data,
                         const ledger::SavedBlockReader& reader = ledger::fileBlockReader());
 
